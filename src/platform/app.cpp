@@ -1,0 +1,241 @@
+// The application loop: SDL set-up, events into input, one world frame per tick.
+#include "platform/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "platform/curl_http.h"
+#include "platform/files.h"
+#include "platform/headless/fake_services.h"
+#include "platform/headless/null_audio.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_gfx.h"
+#include "platform/sdl/sdl_system.h"
+#include "platform/world.h"
+
+namespace vm {
+namespace {
+
+constexpr int design_w = 1366;
+constexpr int design_h = 768;
+
+int key_code(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      return key_back;
+    case SDLK_ESCAPE:
+      return key_escape;
+    case SDLK_F12:
+      return key_f12;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return '-';
+    default:
+      break;
+  }
+  if (k >= SDLK_0 && k <= SDLK_9) return int('0' + (k - SDLK_0));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return int('1' + (k - SDLK_KP_1));
+  if (k == SDLK_KP_0) return '0';
+  return 0;
+}
+
+// Translates the window's events into the world's input; false on quit.
+bool pump_events(SDL_Renderer* renderer, world& w, gfx& g) {
+  SDL_Event e;
+  bool keep = true;
+  while (SDL_PollEvent(&e)) {
+    input_event ev;
+    switch (e.type) {
+      case SDL_QUIT:
+        keep = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION: {
+        if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+        // The renderer has already turned the position into logical pixels.
+        const int lx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+        const int ly = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+        ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? input_kind::press
+                  : e.type == SDL_MOUSEBUTTONUP ? input_kind::release
+                                                : input_kind::move;
+        ev.x = lx;
+        ev.y = ly;
+        int rx = lx, ry = ly;
+        if (renderer) SDL_RenderLogicalToWindow(renderer, float(lx), float(ly), &rx, &ry);
+        ev.raw_x = rx;
+        ev.raw_y = ry;
+        w.queue_input(ev);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        ev.kind = input_kind::key;
+        ev.key = key_code(e.key.keysym.sym);
+        if (ev.key) w.queue_input(ev);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          ev.kind = input_kind::app_paused;
+          w.queue_input(ev);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          ev.kind = input_kind::app_resumed;
+          w.queue_input(ev);
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        ev.kind = input_kind::app_paused;
+        w.queue_input(ev);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        ev.kind = input_kind::app_resumed;
+        w.queue_input(ev);
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        g.canvases_lost();
+        break;
+      default:
+        break;
+    }
+  }
+  return keep;
+}
+
+std::string default_save_dir() {
+  std::string dir = ".";
+  if (char* p = SDL_GetPrefPath("Voltmender", "Voltmender")) {
+    dir = p;
+    SDL_free(p);
+    if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  }
+  return dir;
+}
+
+std::string default_data_dir() {
+  std::string dir = "data";
+  if (char* p = SDL_GetBasePath()) {
+    dir = std::string(p) + "data";
+    SDL_free(p);
+  }
+  return dir;
+}
+
+}  // namespace
+
+int run_app(const app_options& opts,
+            const std::function<void(world&, const app_options&)>& setup) {
+  if (opts.headless) {
+    // Headless runs draw with the software renderer into memory and play no sound.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    log_line(std::string("SDL could not start: ") + SDL_GetError());
+    return 1;
+  }
+  if (TTF_Init() != 0) log_line(std::string("SDL_ttf could not start: ") + TTF_GetError());
+  IMG_Init(IMG_INIT_PNG);
+
+  file_places places;
+  places.save_dir = opts.save_dir.empty() ? default_save_dir() : opts.save_dir;
+  places.data_dir = opts.data_dir.empty() ? default_data_dir() : opts.data_dir;
+  places.working_dir = ".";
+  if (!make_dirs(places.save_dir)) log_line("Cannot create the save folder " + places.save_dir);
+  log_open_file(join_path(places.save_dir, "voltmender.log"));
+
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  std::unique_ptr<sdl_gfx> graphics;
+  if (opts.headless) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, design_w, design_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    graphics = std::make_unique<sdl_gfx>(surface);
+  } else {
+    window = SDL_CreateWindow("Voltmender", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              design_w, design_h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      log_line(std::string("Cannot open the window: ") + SDL_GetError());
+      return 1;
+    }
+    graphics = std::make_unique<sdl_gfx>(window);
+  }
+
+  std::unique_ptr<audio> sound;
+  if (opts.headless) sound = std::make_unique<null_audio>();
+  else sound = std::make_unique<sdl_audio>();
+  curl_http web;
+  sdl_system sys(window);
+  // The desktop has no social network, notification centre or analytics
+  // account of its own; these keep the answers a device without them gives.
+  fake_social social_net;
+  fake_notifications notify;
+  fake_analytics stats;
+
+  services svc;
+  svc.graphics = graphics.get();
+  svc.sound = sound.get();
+  svc.web = &web;
+  svc.social_net = &social_net;
+  svc.notify = &notify;
+  svc.stats = &stats;
+  svc.sys = &sys;
+
+  int code = 0;
+  {
+    world w(svc, opts.seed);
+    w.places = places;
+
+    std::vector<script_event> script;
+    if (!opts.script.empty()) {
+      if (auto text = read_file(opts.script)) script = parse_script(*text);
+      else log_line("Cannot read the input script " + opts.script);
+    }
+    std::multimap<std::int64_t, std::string> shots(opts.screenshots.begin(), opts.screenshots.end());
+
+    setup(w, opts);
+
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 tick = freq / 60;
+    Uint64 next = SDL_GetPerformanceCounter();
+    std::size_t script_pos = 0;
+    for (std::int64_t n = 1; opts.frames < 0 || n <= opts.frames; ++n) {
+      if (!pump_events(graphics->renderer(), w, *graphics)) break;
+      while (script_pos < script.size() && script[script_pos].frame <= n)
+        w.queue_input(script[script_pos++].ev);
+      auto [first, last] = shots.equal_range(n);
+      for (auto it = first; it != last; ++it) w.screenshot_this_frame(it->second);
+      w.frame();
+      if (auto* na = dynamic_cast<null_audio*>(sound.get())) na->advance_frame();
+      if (sys.end_requested()) break;
+      if (!opts.headless) {
+        next += tick;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) SDL_Delay(Uint32((next - now) * 1000 / freq));
+        else if (now - next > freq / 4) next = now;  // far behind: run slower, never skip
+      }
+    }
+  }
+  graphics.reset();
+  sound.reset();
+  if (surface) SDL_FreeSurface(surface);
+  if (window) SDL_DestroyWindow(window);
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+  log_close_file();
+  return code;
+}
+
+}  // namespace vm

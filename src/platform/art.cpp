@@ -1,0 +1,96 @@
+// The registry of code-drawn pictures and synthesised sounds, filled once at start-up.
+#include "platform/art.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace vm {
+
+art_registry& art_registry::get() {
+  static art_registry registry;
+  return registry;
+}
+
+picture_id art_registry::add_picture(picture_def def) {
+  if (const picture_id known = picture(def.name); known != no_picture) return known;
+  if (def.frames < 1) {
+    log_line("Picture " + def.name + " has no frames; it gets one");
+    def.frames = 1;
+  }
+  def.width = std::max(0, def.width);
+  def.height = std::max(0, def.height);
+  pictures_.push_back(std::move(def));
+  return picture_id(pictures_.size() - 1);
+}
+
+sound_id art_registry::add_sound(sound_def def) {
+  if (const sound_id known = sound(def.name); known != no_sound) return known;
+  sounds_.push_back(std::move(def));
+  return sound_id(sounds_.size() - 1);
+}
+
+// Names are looked up by a straight walk: a game registers a few hundred names at most,
+// and callers keep the id rather than asking every frame.
+picture_id art_registry::picture(const std::string& name) const {
+  for (std::size_t i = 0; i < pictures_.size(); ++i) {
+    if (pictures_[i].name == name) return picture_id(i);
+  }
+  return no_picture;
+}
+
+sound_id art_registry::sound(const std::string& name) const {
+  for (std::size_t i = 0; i < sounds_.size(); ++i) {
+    if (sounds_[i].name == name) return sound_id(i);
+  }
+  return no_sound;
+}
+
+const picture_def* art_registry::picture_at(picture_id id) const {
+  if (id < 0 || std::size_t(id) >= pictures_.size()) return nullptr;
+  return &pictures_[std::size_t(id)];
+}
+
+const sound_def* art_registry::sound_at(sound_id id) const {
+  if (id < 0 || std::size_t(id) >= sounds_.size()) return nullptr;
+  return &sounds_[std::size_t(id)];
+}
+
+image art_registry::render_strip(picture_id id) const {
+  const picture_def* def = picture_at(id);
+  if (!def) return {};
+  image strip(def->width * def->frames, def->height);
+  if (!def->paint || def->width <= 0 || def->height <= 0) return strip;
+  const std::size_t row_bytes = std::size_t(def->width) * 4;
+  const std::size_t strip_row = std::size_t(strip.width()) * 4;
+  for (int f = 0; f < def->frames; ++f) {
+    // Each frame is painted on its own so that a painter can never spill into its neighbour.
+    image frame(def->width, def->height);
+    def->paint(frame, f);
+    for (int y = 0; y < def->height; ++y) {
+      std::copy_n(frame.data() + std::size_t(y) * row_bytes, row_bytes,
+                  strip.data() + std::size_t(y) * strip_row + std::size_t(f) * row_bytes);
+    }
+  }
+  return strip;
+}
+
+// The reference stays valid until a sound is registered after this call: sounds are all
+// registered at start-up, before anything plays.
+const pcm& art_registry::samples(sound_id id) {
+  static const pcm silence;
+  const sound_def* def = sound_at(id);
+  if (!def) return silence;
+  if (synthesised_.size() < sounds_.size()) {
+    synthesised_.resize(sounds_.size());
+    done_.resize(sounds_.size(), false);
+  }
+  const std::size_t i = std::size_t(id);
+  if (!done_[i]) {
+    if (def->synth) synthesised_[i] = def->synth();
+    done_[i] = true;
+  }
+  return synthesised_[i];
+}
+
+}  // namespace vm

@@ -1,0 +1,145 @@
+// The command line and input scripts: parsing only, so both can be tested alone.
+#include <charconv>
+#include <sstream>
+
+#include "platform/app.h"
+#include "platform/log.h"
+
+namespace vm {
+namespace {
+
+template <class T>
+bool parse_number(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool parse_double(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string usage_text() {
+  return "Usage: voltmender [options]\n"
+         "  --headless            no window or sound; frames run unpaced\n"
+         "  --frames N            exit after N frames\n"
+         "  --seed S              seed of the random streams\n"
+         "  --save-dir DIR        folder of settings, progress and inventory\n"
+         "  --data-dir DIR        folder of the content files\n"
+         "  --screenshot-at N:FILE  save frame N as a PNG (repeatable)\n"
+         "  --script FILE         replay frame-stamped input\n"
+         "  --level N             start straight in play on level N\n"
+         "  --help                show this text\n";
+}
+
+std::optional<app_options> parse_command_line(const std::vector<std::string>& args,
+                                              std::string& error) {
+  app_options o;
+  auto need = [&](std::size_t& i, const std::string& flag) -> const std::string* {
+    if (i + 1 >= args.size()) {
+      error = flag + " needs a value";
+      return nullptr;
+    }
+    return &args[++i];
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      const std::string* v = need(i, a);
+      if (!v) return std::nullopt;
+      if (!parse_number(*v, o.frames) || o.frames < 0) {
+        error = "--frames needs a whole number of at least 0, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      const std::string* v = need(i, a);
+      if (!v) return std::nullopt;
+      if (!parse_number(*v, o.seed)) {
+        error = "--seed needs a whole number of at least 0, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed_given = true;
+    } else if (a == "--save-dir" || a == "--data-dir" || a == "--script") {
+      const std::string* v = need(i, a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = a + " needs a non-empty value";
+        return std::nullopt;
+      }
+      (a == "--save-dir" ? o.save_dir : a == "--data-dir" ? o.data_dir : o.script) = *v;
+    } else if (a == "--screenshot-at") {
+      const std::string* v = need(i, a);
+      if (!v) return std::nullopt;
+      const auto colon = v->find(':');
+      std::int64_t frame = 0;
+      if (colon == std::string::npos || colon + 1 >= v->size() ||
+          !parse_number(v->substr(0, colon), frame) || frame < 1) {
+        error = "--screenshot-at needs FRAME:FILE with FRAME from 1, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.screenshots.emplace_back(frame, v->substr(colon + 1));
+    } else if (a == "--level") {
+      const std::string* v = need(i, a);
+      if (!v) return std::nullopt;
+      if (!parse_number(*v, o.level) || o.level < 0) {
+        error = "--level needs a level number of at least 0, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "Unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::vector<script_event> parse_script(const std::string& text) {
+  std::vector<script_event> out;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream words(line);
+    std::string frame_s, verb, a, b, extra;
+    words >> frame_s >> verb >> a >> b >> extra;
+    script_event se;
+    bool ok = parse_number(frame_s, se.frame) && se.frame >= 1 && extra.empty();
+    if (ok && verb == "key") {
+      se.ev.kind = input_kind::key;
+      ok = parse_number(a, se.ev.key) && b.empty();
+    } else if (ok && (verb == "press" || verb == "move" || verb == "release")) {
+      se.ev.kind = verb == "press"  ? input_kind::press
+                   : verb == "move" ? input_kind::move
+                                    : input_kind::release;
+      ok = parse_double(a, se.ev.x) && parse_double(b, se.ev.y);
+      se.ev.raw_x = se.ev.x;
+      se.ev.raw_y = se.ev.y;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      log_line("Script line " + std::to_string(number) + " ignored: " + line);
+      continue;
+    }
+    out.push_back(se);
+  }
+  return out;
+}
+
+}  // namespace vm

@@ -1,0 +1,53 @@
+// Key-value maps of texts to numbers or texts, their one-line JSON form, and the secure save.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+namespace vm {
+
+using kv_value = std::variant<double, std::string>;
+
+class kv_map {
+ public:
+  bool has(const std::string& key) const { return values_.count(key) != 0; }
+  // A missing key or a text value reads as the fallback.
+  double number(const std::string& key, double fallback = 0) const;
+  // A missing key reads as the fallback; a number reads in its shortest form.
+  std::string text(const std::string& key, const std::string& fallback = "") const;
+  std::optional<kv_value> get(const std::string& key) const;
+  void set(const std::string& key, double v) { values_[key] = v; }
+  // Whole numbers of any type: without this, set(key, 0) would be ambiguous with
+  // the text overload (0 is also a null pointer).
+  template <typename T>
+    requires std::is_arithmetic_v<T>
+  void set(const std::string& key, T v) {
+    values_[key] = static_cast<double>(v);
+  }
+  void set(const std::string& key, const std::string& v) { values_[key] = v; }
+  void set(const std::string& key, const char* v) { values_[key] = std::string(v); }
+  void erase(const std::string& key) { values_.erase(key); }
+  void clear() { values_.clear(); }
+  std::size_t size() const { return values_.size(); }
+  bool empty() const { return values_.empty(); }
+  const std::map<std::string, kv_value>& values() const { return values_; }
+  bool operator==(const kv_map&) const = default;
+
+  // One line of JSON: an object of numbers and texts.
+  std::string write() const;
+  // Parses write()'s form; nullopt for anything else (nested values, bad JSON).
+  static std::optional<kv_map> read(const std::string& line);
+
+ private:
+  std::map<std::string, kv_value> values_;
+};
+
+// Saves a map with a checksum, atomically. False when the file could not be written.
+bool secure_save(const kv_map& m, const std::string& path);
+// Loads a secure file; nullopt when it is missing, damaged or not ours.
+std::optional<kv_map> secure_load(const std::string& path);
+
+}  // namespace vm

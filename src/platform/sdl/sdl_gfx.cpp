@@ -1,0 +1,629 @@
+// Drawing through an SDL renderer: pictures as textures made on first use, shapes as
+// triangles, text as cached line textures, canvases as target textures.
+#include "platform/sdl/sdl_gfx.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/log.h"
+
+namespace vm {
+namespace {
+
+constexpr std::size_t text_cache_limit = 768;
+
+Uint8 to_byte(double alpha) {
+  if (!(alpha > 0)) return 0;
+  if (alpha >= 1) return 255;
+  return Uint8(std::lround(alpha * 255));
+}
+
+int segments_for(double r) {
+  return std::clamp(int(std::ceil(r * 0.6)), 12, 96);
+}
+
+}  // namespace
+
+sdl_gfx::sdl_gfx(SDL_Window* window) : window_(window) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    log_line(std::string("No accelerated renderer (") + SDL_GetError() +
+             "); drawing in software");
+    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  init();
+}
+
+sdl_gfx::sdl_gfx(SDL_Surface* surface) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  renderer_ = SDL_CreateSoftwareRenderer(surface);
+  if (surface) {
+    logical_w_ = surface->w;
+    logical_h_ = surface->h;
+  }
+  init();
+}
+
+void sdl_gfx::init() {
+  fonts_ = font_set::shared();
+  if (!renderer_) {
+    log_line(std::string("Cannot make a renderer: ") + SDL_GetError());
+    return;
+  }
+  SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+}
+
+sdl_gfx::~sdl_gfx() {
+  pictures_.clear();
+  text_cache_.clear();
+  canvas_textures_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+int sdl_gfx::target_width() const {
+  const canvas_id t = canvases_.current_target();
+  return t == no_canvas ? logical_w_ : canvases_.width(t);
+}
+
+int sdl_gfx::target_height() const {
+  const canvas_id t = canvases_.current_target();
+  return t == no_canvas ? logical_h_ : canvases_.height(t);
+}
+
+void sdl_gfx::set_logical_size(int w, int h) {
+  logical_w_ = std::max(1, w);
+  logical_h_ = std::max(1, h);
+  if (!renderer_) return;
+  // The logical size belongs to the screen; SDL keeps it while a canvas is the target.
+  SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+}
+
+void sdl_gfx::begin_frame(colour clear) {
+  if (!renderer_) return;
+  canvas_table::target left;
+  while (canvases_.pop_target(left)) {
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  set_offset(0, 0);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void sdl_gfx::present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+// -- pictures ---------------------------------------------------------------------
+
+SDL_Texture* sdl_gfx::picture_texture(picture_id pic) {
+  const picture_def* def = picture_info(pic);
+  if (!def || !renderer_) return nullptr;
+  if (pictures_.size() <= std::size_t(pic)) pictures_.resize(std::size_t(pic) + 1);
+  texture_ptr& slot = pictures_[std::size_t(pic)];
+  if (slot) return slot.get();
+  image strip = art_registry::get().render_strip(pic);
+  if (strip.width() <= 0 || strip.height() <= 0) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(strip.data(), strip.width(), strip.height(),
+                                                      32, strip.width() * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  slot.reset(SDL_CreateTextureFromSurface(renderer_, s));
+  SDL_FreeSurface(s);
+  if (!slot) {
+    log_line("Cannot make the texture of picture " + def->name + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(slot.get(), SDL_BLENDMODE_BLEND);
+  return slot.get();
+}
+
+void sdl_gfx::prepare(SDL_Texture* tex, colour tint, double alpha) {
+  SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(tex, to_byte(alpha));
+  SDL_SetTextureBlendMode(tex, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD
+                                                                     : SDL_BLENDMODE_BLEND);
+}
+
+void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xscale,
+                     double yscale, double angle, colour tint, double alpha) {
+  SDL_Texture* tex = picture_texture(pic);
+  if (!tex || xscale == 0 || yscale == 0) return;
+  const picture_def* def = picture_info(pic);
+  const int f = wrap_frame(frame, def->frames);
+  const SDL_Rect src{f * def->width, 0, def->width, def->height};
+  const double ax = std::abs(xscale);
+  const double ay = std::abs(yscale);
+  const double ox = (xscale >= 0 ? def->xorigin : def->width - def->xorigin) * ax;
+  const double oy = (yscale >= 0 ? def->yorigin : def->height - def->yorigin) * ay;
+  const SDL_FRect dst{float(x + off_x_ - ox), float(y + off_y_ - oy), float(def->width * ax),
+                      float(def->height * ay)};
+  const SDL_FPoint centre{float(ox), float(oy)};
+  int flip = SDL_FLIP_NONE;
+  if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+  prepare(tex, tint, alpha);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, -angle, &centre, SDL_RendererFlip(flip));
+}
+
+void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y, double w,
+                               double h, colour tint, double alpha) {
+  SDL_Texture* tex = picture_texture(pic);
+  if (!tex) return;
+  const picture_def* def = picture_info(pic);
+  const int f = wrap_frame(frame, def->frames);
+  const SDL_Rect src{f * def->width, 0, def->width, def->height};
+  const SDL_FRect dst{float(x + off_x_ + std::min(0.0, w)), float(y + off_y_ + std::min(0.0, h)),
+                      float(std::abs(w)), float(std::abs(h))};
+  int flip = SDL_FLIP_NONE;
+  if (w < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (h < 0) flip |= SDL_FLIP_VERTICAL;
+  prepare(tex, tint, alpha);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+}
+
+void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top, double w,
+                          double h, double x, double y, double xscale, double yscale,
+                          colour tint, double alpha) {
+  SDL_Texture* tex = picture_texture(pic);
+  if (!tex) return;
+  const picture_def* def = picture_info(pic);
+  // The part is clipped to the frame; what is cut off on the left or top moves the
+  // drawn part along with it.
+  double l = left, t = top, r = left + w, b = top + h;
+  const double cl = std::max(0.0, l), ct = std::max(0.0, t);
+  const double cr = std::min(double(def->width), r), cb = std::min(double(def->height), b);
+  if (cr <= cl || cb <= ct) return;
+  x += (cl - l) * xscale;
+  y += (ct - t) * yscale;
+  const int f = wrap_frame(frame, def->frames);
+  const SDL_Rect src{f * def->width + int(cl), int(ct), int(cr - cl), int(cb - ct)};
+  const double dw = (cr - cl) * xscale;
+  const double dh = (cb - ct) * yscale;
+  const SDL_FRect dst{float(x + off_x_ + std::min(0.0, dw)), float(y + off_y_ + std::min(0.0, dh)),
+                      float(std::abs(dw)), float(std::abs(dh))};
+  int flip = SDL_FLIP_NONE;
+  if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+  prepare(tex, tint, alpha);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+}
+
+// -- shapes -----------------------------------------------------------------------
+
+SDL_Vertex sdl_gfx::vert(double x, double y, colour c, double alpha) const {
+  SDL_Vertex v;
+  v.position = {float(x + off_x_), float(y + off_y_)};
+  v.color = {c.r, c.g, c.b, to_byte(alpha)};
+  v.tex_coord = {0, 0};
+  return v;
+}
+
+void sdl_gfx::apply_draw_blend() {
+  SDL_SetRenderDrawBlendMode(renderer_, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD
+                                                                             : SDL_BLENDMODE_BLEND);
+}
+
+void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
+  if (!renderer_ || v.empty()) return;
+  apply_draw_blend();
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()),
+                     indices ? indices->data() : nullptr, indices ? int(indices->size()) : 0);
+}
+
+void sdl_gfx::quad_line(double x1, double y1, double x2, double y2, double width, colour c1,
+                        colour c2, double alpha) {
+  double dx = x2 - x1, dy = y2 - y1;
+  const double len = std::hypot(dx, dy);
+  const double half = std::max(1.0, width) / 2;
+  double nx = 0, ny = -half;
+  if (len > 0) {
+    nx = -dy / len * half;
+    ny = dx / len * half;
+  } else {
+    // A dot: a square of the line's width.
+    x1 -= half;
+    x2 += half;
+  }
+  const std::vector<SDL_Vertex> v{vert(x1 + nx, y1 + ny, c1, alpha), vert(x2 + nx, y2 + ny, c2, alpha),
+                                  vert(x2 - nx, y2 - ny, c2, alpha), vert(x1 - nx, y1 - ny, c1, alpha)};
+  static const std::vector<int> idx{0, 1, 2, 0, 2, 3};
+  geometry(v, &idx);
+}
+
+void sdl_gfx::line(double x1, double y1, double x2, double y2, double width, colour c1,
+                   colour c2, double alpha) {
+  quad_line(x1, y1, x2, y2, width, c1, c2, alpha);
+}
+
+void sdl_gfx::rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,
+                        double alpha) {
+  const double l = std::min(x1, x2), r = std::max(x1, x2) + 1;
+  const double t = std::min(y1, y2), b = std::max(y1, y2) + 1;
+  if (!outline) {
+    const std::vector<SDL_Vertex> v{vert(l, t, c, alpha), vert(r, t, c, alpha), vert(r, b, c, alpha),
+                                    vert(l, b, c, alpha)};
+    static const std::vector<int> idx{0, 1, 2, 0, 2, 3};
+    geometry(v, &idx);
+    return;
+  }
+  // Four one-pixel bands inside the rectangle, corners drawn once.
+  rectangle(l, t, r - 1, t, false, c, alpha);
+  if (b - t > 1) rectangle(l, b - 1, r - 1, b - 1, false, c, alpha);
+  if (b - t > 2) {
+    rectangle(l, t + 1, l, b - 2, false, c, alpha);
+    if (r - l > 1) rectangle(r - 1, t + 1, r - 1, b - 2, false, c, alpha);
+  }
+}
+
+void sdl_gfx::round_rect(double x1, double y1, double x2, double y2, double radius, bool outline,
+                         colour c, double alpha) {
+  const double l = std::min(x1, x2), r = std::max(x1, x2);
+  const double t = std::min(y1, y2), b = std::max(y1, y2);
+  const double rad = std::clamp(radius, 0.0, std::min(r - l, b - t) / 2);
+  std::vector<point> ring_pts;
+  const int per_corner = std::max(2, segments_for(rad) / 4);
+  const point corners[4] = {{r - rad, t + rad}, {l + rad, t + rad}, {l + rad, b - rad}, {r - rad, b - rad}};
+  for (int k = 0; k < 4; ++k) {
+    for (int i = 0; i <= per_corner; ++i) {
+      const double a = (k * 90.0 + 90.0 * i / per_corner) * std::numbers::pi / 180;
+      ring_pts.push_back({corners[k].x + std::cos(a) * rad, corners[k].y - std::sin(a) * rad});
+    }
+  }
+  if (outline) {
+    for (std::size_t i = 0; i < ring_pts.size(); ++i) {
+      const point& p = ring_pts[i];
+      const point& q = ring_pts[(i + 1) % ring_pts.size()];
+      quad_line(p.x, p.y, q.x, q.y, 1, c, c, alpha);
+    }
+    return;
+  }
+  std::vector<SDL_Vertex> v;
+  v.push_back(vert((l + r) / 2, (t + b) / 2, c, alpha));
+  for (const point& p : ring_pts) v.push_back(vert(p.x, p.y, c, alpha));
+  std::vector<int> idx;
+  const int n = int(ring_pts.size());
+  for (int i = 0; i < n; ++i) {
+    idx.push_back(0);
+    idx.push_back(1 + i);
+    idx.push_back(1 + (i + 1) % n);
+  }
+  geometry(v, &idx);
+}
+
+void sdl_gfx::fan(double cx, double cy, double rx, double ry, colour centre, colour rim,
+                  double alpha) {
+  const int n = segments_for(std::max(rx, ry));
+  std::vector<SDL_Vertex> v;
+  v.reserve(std::size_t(n) + 1);
+  v.push_back(vert(cx, cy, centre, alpha));
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * i / n;
+    v.push_back(vert(cx + std::cos(a) * rx, cy + std::sin(a) * ry, rim, alpha));
+  }
+  std::vector<int> idx;
+  idx.reserve(std::size_t(n) * 3);
+  for (int i = 0; i < n; ++i) {
+    idx.push_back(0);
+    idx.push_back(1 + i);
+    idx.push_back(1 + (i + 1) % n);
+  }
+  geometry(v, &idx);
+}
+
+void sdl_gfx::ring(double cx, double cy, double rx, double ry, colour c, double alpha) {
+  const int n = segments_for(std::max(rx, ry));
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * i / n;
+    const double ca = std::cos(a), sa = std::sin(a);
+    v.push_back(vert(cx + ca * (rx + 0.5), cy + sa * (ry + 0.5), c, alpha));
+    v.push_back(vert(cx + ca * std::max(0.0, rx - 0.5), cy + sa * std::max(0.0, ry - 0.5), c, alpha));
+  }
+  for (int i = 0; i < n; ++i) {
+    const int a = 2 * i, b = 2 * i + 1, c2 = 2 * ((i + 1) % n), d = c2 + 1;
+    idx.insert(idx.end(), {a, b, c2, b, d, c2});
+  }
+  geometry(v, &idx);
+}
+
+void sdl_gfx::circle(double x, double y, double r, bool outline, colour centre, colour rim,
+                     double alpha) {
+  if (r <= 0) return;
+  if (outline) ring(x, y, r, r, rim, alpha);
+  else fan(x, y, r, r, centre, rim, alpha);
+}
+
+void sdl_gfx::ellipse(double x1, double y1, double x2, double y2, bool outline, colour centre,
+                      colour rim, double alpha) {
+  const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+  const double rx = std::abs(x2 - x1) / 2, ry = std::abs(y2 - y1) / 2;
+  if (rx <= 0 || ry <= 0) return;
+  if (outline) ring(cx, cy, rx, ry, rim, alpha);
+  else fan(cx, cy, rx, ry, centre, rim, alpha);
+}
+
+// -- primitives ---------------------------------------------------------------------
+
+void sdl_gfx::primitive_begin(primitive_kind kind) {
+  if (in_primitive_) log_line("A primitive was begun inside another; the first is dropped");
+  in_primitive_ = true;
+  prim_kind_ = kind;
+  prim_.clear();
+}
+
+void sdl_gfx::vertex(double x, double y, colour c, double alpha) {
+  if (in_primitive_) prim_.push_back(vert(x, y, c, alpha));
+}
+
+void sdl_gfx::primitive_end() {
+  if (!in_primitive_) return;
+  in_primitive_ = false;
+  const int n = int(prim_.size());
+  std::vector<int> idx;
+  switch (prim_kind_) {
+    case primitive_kind::triangle_list:
+      for (int i = 0; i + 2 < n; i += 3) idx.insert(idx.end(), {i, i + 1, i + 2});
+      break;
+    case primitive_kind::triangle_strip:
+      for (int i = 0; i + 2 < n; ++i) idx.insert(idx.end(), {i, i + 1, i + 2});
+      break;
+    case primitive_kind::triangle_fan:
+      for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
+      break;
+    case primitive_kind::line_strip: {
+      // The vertices are already offset; lines are drawn without a second offset.
+      const double ox = off_x_, oy = off_y_;
+      off_x_ = off_y_ = 0;
+      for (int i = 0; i + 1 < n; ++i) {
+        const SDL_Vertex& a = prim_[std::size_t(i)];
+        const SDL_Vertex& b = prim_[std::size_t(i) + 1];
+        quad_line(a.position.x, a.position.y, b.position.x, b.position.y, 1,
+                  {a.color.r, a.color.g, a.color.b}, {b.color.r, b.color.g, b.color.b},
+                  a.color.a / 255.0);
+      }
+      off_x_ = ox;
+      off_y_ = oy;
+      return;
+    }
+  }
+  if (!idx.empty()) geometry(prim_, &idx);
+}
+
+// -- text -------------------------------------------------------------------------
+
+const sdl_gfx::text_entry* sdl_gfx::text_texture(font_role role, std::string_view line) {
+  if (line.empty() || !renderer_) return nullptr;
+  std::string key;
+  key.reserve(line.size() + 2);
+  key.push_back(char('A' + int(role)));
+  key.push_back('\x1f');
+  key.append(line);
+  if (auto it = text_cache_.find(key); it != text_cache_.end()) {
+    text_age_.splice(text_age_.begin(), text_age_, it->second.age);
+    return &it->second;
+  }
+  surface_ptr s = fonts_->render_line(role, line);
+  if (!s) return nullptr;
+  texture_ptr tex(SDL_CreateTextureFromSurface(renderer_, s.get()));
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+  while (text_cache_.size() >= text_cache_limit && !text_age_.empty()) {
+    text_cache_.erase(text_age_.back());
+    text_age_.pop_back();
+  }
+  text_age_.push_front(key);
+  text_entry e;
+  e.tex = std::move(tex);
+  e.w = s->w;
+  e.h = s->h;
+  e.age = text_age_.begin();
+  return &text_cache_.emplace(std::move(key), std::move(e)).first->second;
+}
+
+void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xscale,
+                              double yscale, double angle) {
+  if (!renderer_) return;
+  const font_role role = state_.font;
+  const std::vector<std::string_view> lines = split_lines(s);
+  const double skip = fonts_->line_skip(role);
+  const double total = skip * double(lines.size());
+  double top = 0;
+  if (state_.v == valign::middle) top = -total / 2;
+  else if (state_.v == valign::bottom) top = -total;
+  const bool plain = xscale == 1 && yscale == 1 && angle == 0;
+  const double ax = x + off_x_, ay = y + off_y_;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const text_entry* e = text_texture(role, lines[i]);
+    if (!e) continue;
+    double dx = 0;
+    if (state_.h == halign::center) dx = -e->w / 2.0;
+    else if (state_.h == halign::right) dx = -e->w;
+    const double dy = top + skip * double(i);
+    prepare(e->tex.get(), state_.col, state_.alpha);
+    if (plain) {
+      const SDL_FRect dst{float(std::round(ax + dx)), float(std::round(ay + dy)), float(e->w),
+                          float(e->h)};
+      SDL_RenderCopyF(renderer_, e->tex.get(), nullptr, &dst);
+      continue;
+    }
+    // Scaled and turned about the anchor point.
+    const double left = ax + std::min(dx * xscale, (dx + e->w) * xscale);
+    const double topy = ay + std::min(dy * yscale, (dy + e->h) * yscale);
+    const SDL_FRect dst{float(left), float(topy), float(e->w * std::abs(xscale)),
+                        float(e->h * std::abs(yscale))};
+    const SDL_FPoint centre{float(ax - left), float(ay - topy)};
+    int flip = SDL_FLIP_NONE;
+    if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_RenderCopyExF(renderer_, e->tex.get(), nullptr, &dst, -angle, &centre,
+                      SDL_RendererFlip(flip));
+  }
+}
+
+void sdl_gfx::text(double x, double y, std::string_view s) { draw_text_lines(x, y, s, 1, 1, 0); }
+
+void sdl_gfx::text_transformed(double x, double y, std::string_view s, double xscale,
+                               double yscale, double angle) {
+  if (xscale == 0 || yscale == 0) return;
+  draw_text_lines(x, y, s, xscale, yscale, angle);
+}
+
+double sdl_gfx::text_width(std::string_view s) const { return fonts_->text_width(state_.font, s); }
+
+double sdl_gfx::text_height(std::string_view s) const {
+  return fonts_->text_height(state_.font, s);
+}
+
+// -- canvases -----------------------------------------------------------------------
+
+canvas_id sdl_gfx::canvas_create(int w, int h) {
+  if (w < 1 || h < 1) {
+    log_line("A canvas of " + std::to_string(w) + "x" + std::to_string(h) +
+             " was asked for; it is made 1 pixel at least");
+    w = std::max(1, w);
+    h = std::max(1, h);
+  }
+  if (!renderer_) return no_canvas;
+  texture_ptr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    w, h));
+  if (!tex) {
+    log_line("Cannot make a canvas of " + std::to_string(w) + "x" + std::to_string(h) + ": " +
+             SDL_GetError());
+    return no_canvas;
+  }
+  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+  const canvas_id id = canvases_.create(w, h);
+  // Cleared to transparent, whatever the current target is.
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, tex.get());
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, previous);
+  canvas_textures_[id] = std::move(tex);
+  return id;
+}
+
+bool sdl_gfx::canvas_exists(canvas_id id) const { return canvases_.exists(id); }
+
+void sdl_gfx::set_render_target(canvas_id id) {
+  if (!renderer_) return;
+  SDL_Texture* tex = nullptr;
+  if (id != no_canvas) {
+    auto it = canvas_textures_.find(id);
+    if (it != canvas_textures_.end()) tex = it->second.get();
+  }
+  SDL_SetRenderTarget(renderer_, tex);
+}
+
+void sdl_gfx::canvas_free(canvas_id id) {
+  canvas_table::target left;
+  const bool was_target = canvases_.free(id, left);
+  if (was_target) {
+    set_offset(left.saved_off_x, left.saved_off_y);
+    set_render_target(canvases_.current_target());
+  }
+  canvas_textures_.erase(id);
+}
+
+void sdl_gfx::canvas_target(canvas_id id) {
+  if (!canvases_.exists(id)) {
+    log_line("Drawing into canvas " + std::to_string(id) + " was asked for; it does not exist");
+    return;
+  }
+  canvases_.push_target(id, off_x_, off_y_);
+  set_offset(0, 0);
+  set_render_target(id);
+}
+
+void sdl_gfx::canvas_reset() {
+  canvas_table::target left;
+  if (!canvases_.pop_target(left)) return;
+  set_offset(left.saved_off_x, left.saved_off_y);
+  set_render_target(canvases_.current_target());
+}
+
+void sdl_gfx::canvas_clear(colour c, double alpha) {
+  if (!renderer_) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, to_byte(alpha));
+  SDL_RenderClear(renderer_);
+}
+
+void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, double yscale,
+                          colour tint, double alpha) {
+  if (!canvases_.exists(id) || id == canvases_.current_target()) return;
+  SDL_Texture* tex = canvas_textures_[id].get();
+  const double w = canvases_.width(id) * xscale, h = canvases_.height(id) * yscale;
+  const SDL_FRect dst{float(x + off_x_ + std::min(0.0, w)), float(y + off_y_ + std::min(0.0, h)),
+                      float(std::abs(w)), float(std::abs(h))};
+  int flip = SDL_FLIP_NONE;
+  if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+  prepare(tex, tint, alpha);
+  SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+}
+
+void sdl_gfx::canvas_draw_part(canvas_id id, double left, double top, double w, double h, double x,
+                               double y, colour tint, double alpha) {
+  if (!canvases_.exists(id) || id == canvases_.current_target()) return;
+  const double cw = canvases_.width(id), ch = canvases_.height(id);
+  const double cl = std::max(0.0, left), ct = std::max(0.0, top);
+  const double cr = std::min(cw, left + w), cb = std::min(ch, top + h);
+  if (cr <= cl || cb <= ct) return;
+  SDL_Texture* tex = canvas_textures_[id].get();
+  const SDL_Rect src{int(cl), int(ct), int(cr - cl), int(cb - ct)};
+  const SDL_FRect dst{float(x + off_x_ + (cl - left)), float(y + off_y_ + (ct - top)),
+                      float(cr - cl), float(cb - ct)};
+  prepare(tex, tint, alpha);
+  SDL_RenderCopyF(renderer_, tex, &src, &dst);
+}
+
+void sdl_gfx::canvases_lost() {
+  canvas_table::target left;
+  if (canvases_.lose_all(left)) set_offset(left.saved_off_x, left.saved_off_y);
+  if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
+  canvas_textures_.clear();
+}
+
+void sdl_gfx::flush_textures() {
+  pictures_.clear();
+  text_cache_.clear();
+  text_age_.clear();
+}
+
+bool sdl_gfx::save_png(const std::string& path) {
+  if (!renderer_) return false;
+  const canvas_id t = canvases_.current_target();
+  int w = 0, h = 0;
+  const bool screen = t == no_canvas;
+  if (screen) {
+    // Read the whole output, not the letterboxed logical view.
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else {
+    w = canvases_.width(t);
+    h = canvases_.height(t);
+  }
+  bool ok = false;
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) ==
+        0) {
+      ok = IMG_SavePNG(s, path.c_str()) == 0;
+    }
+    if (!ok) log_line("Cannot save the picture " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(s);
+  }
+  if (screen) SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  return ok;
+}
+
+}  // namespace vm

@@ -1,0 +1,72 @@
+// SDL system services: platform name, locale, display, links and clipboard.
+#include "platform/sdl/sdl_system.h"
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "platform/log.h"
+
+namespace vm {
+
+os_kind sdl_system::os() const {
+  const char* p = SDL_GetPlatform();
+  if (std::strcmp(p, "Android") == 0) return os_kind::android;
+  if (std::strcmp(p, "iOS") == 0) return os_kind::ios;
+  if (std::strcmp(p, "WinRT") == 0) return os_kind::winphone;
+  if (std::strcmp(p, "Windows") == 0) return os_kind::windows;
+  if (std::strcmp(p, "Mac OS X") == 0) return os_kind::macos;
+  if (std::strcmp(p, "Linux") == 0) return os_kind::linux;
+  return os_kind::other;
+}
+
+std::string sdl_system::language() const {
+  std::string lang = "en";
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) lang = locales[0].language;
+    SDL_free(locales);
+  }
+  return lang;
+}
+
+int sdl_system::display_width() const {
+  SDL_DisplayMode m;
+  if (window_ && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &m) == 0) return m.w;
+  return 1366;
+}
+
+int sdl_system::display_height() const {
+  SDL_DisplayMode m;
+  if (window_ && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &m) == 0) return m.h;
+  return 768;
+}
+
+void sdl_system::set_window_size(int w, int h) {
+  if (window_) SDL_SetWindowSize(window_, w, h);
+}
+
+bool sdl_system::open_url(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    log_line("Cannot open " + url + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void sdl_system::set_clipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+std::string sdl_system::clipboard() const {
+  std::string out;
+  if (char* t = SDL_GetClipboardText()) {
+    out = t;
+    SDL_free(t);
+  }
+  return out;
+}
+
+double sdl_system::now() const {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace vm

@@ -1,0 +1,54 @@
+// The social-network service: sign-in, the player's profile, friend invites.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/async.h"
+
+namespace vm {
+
+// Answers of graph requests and invites arrive as async events of kind social
+// whose map holds the answer's keys.
+class social {
+ public:
+  virtual ~social() = default;
+  virtual void init(const std::string& app_id) = 0;
+  // "IDLE", "PROCESSING", "AUTHORISED", "FAILED" or "DENIED".
+  virtual std::string status() const = 0;
+  virtual void login(const std::vector<std::string>& permissions) = 0;
+  virtual void logout() = 0;
+  virtual int graph_request(const std::string& path, const std::string& method) = 0;
+  virtual int invite(const std::string& title, const std::string& text,
+                     const std::string& picture_url, const std::string& data) = 0;
+  // Answers that arrived since the last call, as events of source social.
+  virtual std::vector<async_event> poll() = 0;
+};
+
+// Local notifications on the device.
+struct pending_notification {
+  int id = -1;
+  double fire_at = 0;  // seconds since the epoch
+  std::string title;
+  std::string text;
+  std::string tag;
+};
+
+class notifications {
+ public:
+  virtual ~notifications() = default;
+  virtual int schedule(double fire_at, const std::string& title, const std::string& text,
+                       const std::string& tag) = 0;
+  virtual std::vector<pending_notification> pending() const = 0;
+  virtual void cancel(int id) = 0;
+};
+
+// Usage analytics: the game reports one screen view at start-up and reads nothing back.
+class analytics {
+ public:
+  virtual ~analytics() = default;
+  virtual void start(const std::string& account) = 0;
+  virtual void screen_view(const std::string& name) = 0;
+};
+
+}  // namespace vm

@@ -1,0 +1,29 @@
+// System services: what the device is, links, clipboard, dialogs answered by events.
+#pragma once
+
+#include <string>
+
+namespace vm {
+
+enum class os_kind { windows, macos, linux, android, ios, winphone, other };
+
+class system_services {
+ public:
+  virtual ~system_services() = default;
+  virtual os_kind os() const = 0;
+  // Two-letter language code of the device ("en" when unknown).
+  virtual std::string language() const = 0;
+  virtual int display_width() const = 0;
+  virtual int display_height() const = 0;
+  virtual void set_window_size(int w, int h) = 0;
+  virtual bool open_url(const std::string& url) = 0;
+  virtual void set_clipboard(const std::string& text) = 0;
+  virtual std::string clipboard() const = 0;
+  // Seconds since the epoch, local time.
+  virtual double now() const = 0;
+  // Asks the run to end after the current frame.
+  virtual void end_game() = 0;
+  virtual bool end_requested() const = 0;
+};
+
+}  // namespace vm

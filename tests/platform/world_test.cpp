@@ -1,0 +1,337 @@
+// The runtime's frame: handler order, creation and removal, timers, suspension, scenes, paths.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/test_game.h"
+#include "platform/gfx.h"
+#include "platform/world.h"
+
+namespace vm {
+namespace {
+
+using test::test_game;
+
+std::vector<std::string> trace;
+
+// Writes every handler it receives into the trace.
+class tracer final : public entity {
+ public:
+  explicit tracer(std::string name = "t") : name_(std::move(name)) {
+    use_hit_box = true;
+    hit_box = {-10, -10, 20, 20};
+  }
+  void create() override { note("create"); }
+  void step() override { note("step"); }
+  void timer(int n) override { note("timer" + std::to_string(n)); }
+  void draw(gfx&) override { note("draw"); }
+  void draw_gui(gfx&) override { note("draw_gui"); }
+  void press() override { note("press"); }
+  void release() override { note("release"); }
+  void global_press() override { note("global_press"); }
+  void global_release() override { note("global_release"); }
+  void key(int code) override { note("key" + std::to_string(code)); }
+  void async(const async_event& ev) override { note("async" + std::to_string(ev.id)); }
+  void path_end() override { note("path_end"); }
+  void removed() override { note("removed"); }
+
+ private:
+  void note(const std::string& what) { trace.push_back(name_ + ":" + what); }
+  std::string name_;
+};
+
+class world_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    trace.clear();
+    scene s;
+    s.name = "boot";
+    game.w().add_scene(s);
+    s.name = "menu";
+    game.w().add_scene(s);
+    game.w().start_scene("boot");
+  }
+  test_game game;
+};
+
+TEST_F(world_test, one_frame_runs_async_timers_input_step_paths_draw_in_that_order) {
+  path line({{0, 0}, {10, 0}});
+  auto* t = game.w().create<tracer>(100, 100);
+  t->timers[3] = 1;
+  t->path_start(line, 20, path_end_action::stop, false);
+  async_event ev;
+  ev.id = 7;
+  game.w().queue_async(ev);
+  game.press(100, 100);
+  game.key(27);
+  trace.clear();
+  game.run(1);
+  const std::vector<std::string> want{"t:async7", "t:timer3", "t:global_press", "t:press",
+                                      "t:key27",  "t:step",   "t:path_end",     "t:draw",
+                                      "t:draw_gui"};
+  EXPECT_EQ(trace, want);
+}
+
+TEST_F(world_test, draw_runs_once_a_frame_by_depth_then_screen_space) {
+  auto* back = game.w().create<tracer>(0, 0, "back");
+  auto* front = game.w().create<tracer>(0, 0, "front");
+  auto* mid = game.w().create<tracer>(0, 0, "mid");
+  back->depth = 10;
+  front->depth = -5;
+  mid->depth = 0;
+  trace.clear();
+  game.run(1);
+  std::vector<std::string> draws;
+  for (const auto& s : trace)
+    if (s.find(":draw") != std::string::npos) draws.push_back(s);
+  const std::vector<std::string> want{"back:draw",     "mid:draw",     "front:draw",
+                                      "back:draw_gui", "mid:draw_gui", "front:draw_gui"};
+  EXPECT_EQ(draws, want);
+}
+
+// Creates a child in its step and removes a sibling in its first step.
+class spawner final : public entity {
+ public:
+  entity_id victim = no_entity;
+  entity_id child = no_entity;
+  void step() override {
+    if (child == no_entity) child = w().create<tracer>(0, 0, "child")->id();
+    w().remove(victim);
+    victim = no_entity;
+  }
+};
+
+TEST_F(world_test, creation_is_immediate_and_removal_stops_events_at_once) {
+  auto* s = game.w().create<spawner>(0, 0);
+  auto* v = game.w().create<tracer>(0, 0, "victim");
+  const entity_id vid = v->id();
+  s->victim = vid;
+  trace.clear();
+  game.run(1);
+  // The child ran its create at once but steps from the next frame; the
+  // victim was removed before its own step.
+  EXPECT_EQ(trace.front(), "child:create");
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "child:step"), 0);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "victim:step"), 0);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "victim:removed"), 1);
+  EXPECT_EQ(game.w().find(vid), nullptr);
+  EXPECT_FALSE(game.w().exists(vid));
+  game.run(1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "child:step"), 1);
+}
+
+TEST_F(world_test, ids_are_above_zero_and_never_reused) {
+  std::vector<entity_id> ids;
+  for (int i = 0; i < 5; ++i) {
+    auto* e = game.w().create<tracer>(0, 0);
+    ids.push_back(e->id());
+    e->destroy();
+    game.run(1);
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_GT(ids[i], 0);
+    if (i) {
+      EXPECT_GT(ids[i], ids[i - 1]);
+    }
+  }
+  EXPECT_EQ(game.w().find(no_entity), nullptr);
+  EXPECT_EQ(game.w().find(0), nullptr);
+}
+
+class base_kind : public entity {};
+class derived_kind final : public base_kind {};
+class other_kind final : public entity {};
+
+TEST_F(world_test, queries_by_kind_include_derived_kinds_and_skip_suspended_ones) {
+  auto* a = game.w().create<base_kind>(0, 0);
+  auto* b = game.w().create<derived_kind>(500, 0);
+  game.w().create<other_kind>(0, 0);
+  EXPECT_EQ(game.w().count<base_kind>(), 2);
+  EXPECT_EQ(game.w().first<base_kind>(), a);
+  EXPECT_EQ(game.w().last<base_kind>(), b);
+  EXPECT_EQ(game.w().count<derived_kind>(), 1);
+  game.w().suspend(b->id());
+  EXPECT_EQ(game.w().count<base_kind>(), 1);
+  EXPECT_EQ(game.w().count<base_kind>(true), 2);
+  EXPECT_EQ(game.w().get<derived_kind>(b->id()), b);  // found by id while suspended
+  a->destroy();
+  EXPECT_FALSE(game.w().exists<base_kind>());
+}
+
+TEST_F(world_test, timers_fire_after_their_count_of_frames_and_once) {
+  auto* t = game.w().create<tracer>(0, 0);
+  t->timers[0] = 3;
+  t->timers[11] = 1;
+  trace.clear();
+  std::vector<int> fired_at;
+  for (int f = 1; f <= 5; ++f) {
+    trace.clear();
+    game.run(1);
+    for (const auto& s : trace)
+      if (s == "t:timer0") fired_at.push_back(f);
+    if (f == 1) {
+      EXPECT_NE(std::find(trace.begin(), trace.end(), "t:timer11"), trace.end());
+    }
+  }
+  EXPECT_EQ(fired_at, std::vector<int>{3});
+  EXPECT_EQ(t->timers[0], -1);
+}
+
+TEST_F(world_test, suspension_by_rectangle_stops_events_drawing_and_timers) {
+  auto* in = game.w().create<tracer>(100, 100, "in");
+  auto* out = game.w().create<tracer>(900, 100, "out");
+  in->timers[0] = 1;
+  game.w().suspend_region({0, 0, 500, 768});
+  EXPECT_TRUE(in->suspended());
+  EXPECT_FALSE(out->suspended());
+  trace.clear();
+  game.press(100, 100);
+  game.run(3);
+  for (const auto& s : trace) EXPECT_NE(s.rfind("in:", 0), 0u) << s;
+  EXPECT_EQ(in->timers[0], 1);  // waits while suspended
+  game.w().resume_region({0, 0, 500, 768});
+  trace.clear();
+  game.run(1);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "in:timer0"), trace.end());
+  // Suspending everything outside a rectangle.
+  game.w().suspend_region({0, 0, 500, 768}, false);
+  EXPECT_FALSE(in->suspended());
+  EXPECT_TRUE(out->suspended());
+}
+
+TEST_F(world_test, scene_change_after_the_frame_keeps_persistent_entities) {
+  auto* keep = game.w().create<tracer>(0, 0, "keep");
+  keep->persistent = true;
+  auto* gone = game.w().create<tracer>(0, 0, "gone");
+  const entity_id gone_id = gone->id();
+  int started = 0;
+  game.w().find_scene("menu")->start = [&](world& w) {
+    ++started;
+    EXPECT_FALSE(w.exists(gone_id));  // the old scene is cleared first
+    w.create<tracer>(0, 0, "fresh");
+  };
+  game.w().find_scene("menu")->width = 1024;
+  game.w().find_scene("menu")->view0.w = 1024;
+  game.w().goto_scene("menu");
+  EXPECT_EQ(game.w().scene_name(), "boot");  // not yet
+  trace.clear();
+  game.run(1);
+  EXPECT_EQ(game.w().scene_name(), "menu");
+  EXPECT_EQ(started, 1);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "gone:step"), trace.end());  // the frame ran whole
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "gone:removed"), trace.end());
+  EXPECT_EQ(std::find(trace.begin(), trace.end(), "keep:removed"), trace.end());
+  EXPECT_TRUE(game.w().exists(keep->id()));
+  EXPECT_EQ(game.graphics().target_width(), 1024);
+}
+
+TEST_F(world_test, press_and_release_reach_only_the_entity_under_the_pointer) {
+  auto* a = game.w().create<tracer>(100, 100, "a");
+  game.w().create<tracer>(300, 100, "b");
+  game.w().current_view().x = 50;  // the pointer goes through the view
+  trace.clear();
+  game.press(50, 0);  // scene (100, 0): above a
+  game.run(1);
+  EXPECT_EQ(std::find(trace.begin(), trace.end(), "a:press"), trace.end());
+  trace.clear();
+  game.press(50, 100);
+  game.release(250, 100);
+  game.run(1);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "a:press"), trace.end());
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "b:release"), trace.end());
+  EXPECT_EQ(std::find(trace.begin(), trace.end(), "a:release"), trace.end());
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "a:global_release"), trace.end());
+  EXPECT_DOUBLE_EQ(game.w().pointer().x, 300);
+  EXPECT_DOUBLE_EQ(game.w().pointer().gui_x, 250);
+  EXPECT_TRUE(game.w().pointer().released);
+  EXPECT_FALSE(game.w().pointer().held);
+  (void)a;
+}
+
+TEST_F(world_test, paths_run_forwards_and_backwards_to_their_end_event) {
+  path p({{0, 0}, {30, 0}, {30, 40}});  // 70 long
+  auto* fwd = game.w().create<tracer>(0, 0, "fwd");
+  auto* back = game.w().create<tracer>(0, 0, "back");
+  fwd->path_start(p, 10, path_end_action::stop, true);
+  back->path_start(p, -20, path_end_action::stop, true);
+  EXPECT_DOUBLE_EQ(back->x, 30);
+  EXPECT_DOUBLE_EQ(back->y, 40);
+  game.run(3);
+  EXPECT_NEAR(fwd->x, 30, 1e-9);
+  EXPECT_NEAR(fwd->y, 0, 1e-9);
+  EXPECT_TRUE(back->on_path());
+  EXPECT_NEAR(back->x, 10, 1e-9);
+  EXPECT_NEAR(back->y, 0, 1e-9);
+  trace.clear();
+  game.run(1);  // the backward one runs out of path in its fourth frame
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "back:path_end"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "fwd:path_end"), 0);
+  EXPECT_NEAR(back->x, 0, 1e-9);
+  EXPECT_NEAR(fwd->x, 30, 1e-9);
+  EXPECT_NEAR(fwd->y, 10, 1e-9);  // 40 along: on the second leg
+  trace.clear();
+  game.run(3);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "fwd:path_end"), 1);
+  EXPECT_NEAR(fwd->y, 40, 1e-9);
+  EXPECT_FALSE(fwd->on_path());
+  trace.clear();
+  game.run(2);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "fwd:path_end"), 0);  // stopped for good
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "back:path_end"), 0);
+}
+
+TEST_F(world_test, a_relative_path_starts_where_the_entity_stands) {
+  path p({{0, 0}, {100, 0}});
+  auto* t = game.w().create<tracer>(500, 300);
+  t->path_start(p, 25, path_end_action::stop, false);
+  game.run(2);
+  EXPECT_NEAR(t->x, 550, 1e-9);
+  EXPECT_NEAR(t->y, 300, 1e-9);
+}
+
+TEST_F(world_test, a_yes_no_question_takes_the_input_and_answers_by_event) {
+  auto* t = game.w().create<tracer>(683, 384);  // under the dialog
+  const int id = game.w().ask_yes_no("Delete the level?");
+  ASSERT_NE(game.w().prompt(), nullptr);
+  trace.clear();
+  game.key(key_back);  // the back key answers no
+  game.run(2);
+  EXPECT_EQ(std::find(trace.begin(), trace.end(), "t:key8"), trace.end());
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "t:async" + std::to_string(id)), trace.end());
+  EXPECT_EQ(game.w().prompt(), nullptr);
+  (void)t;
+}
+
+// Remembers the answers it is sent.
+class listener final : public entity {
+ public:
+  std::vector<async_event> got;
+  void async(const async_event& ev) override { got.push_back(ev); }
+};
+
+TEST_F(world_test, an_integer_prompt_returns_the_typed_number) {
+  auto* l = game.w().create<listener>(0, 0);
+  const int id = game.w().ask_integer("Level number", 12);
+  for (int k : {int(key_back), int(key_back), int('4'), int('0'), int('7'), 13}) game.key(k);
+  game.run(2);
+  ASSERT_EQ(l->got.size(), 1u);
+  EXPECT_EQ(l->got[0].id, id);
+  EXPECT_EQ(l->got[0].from, async_event::source::prompt);
+  EXPECT_EQ(l->got[0].status, 1);
+  EXPECT_DOUBLE_EQ(l->got[0].value, 407);
+}
+
+TEST_F(world_test, web_replies_arrive_as_events_with_their_id) {
+  auto* l = game.w().create<listener>(0, 0);
+  const int id = game.web().get("https://example.invalid/news");
+  game.web().reply(id, 0, "hello");
+  game.run(1);
+  ASSERT_EQ(l->got.size(), 1u);
+  EXPECT_EQ(l->got[0].from, async_event::source::http);
+  EXPECT_EQ(l->got[0].id, id);
+  EXPECT_EQ(l->got[0].body, "hello");
+}
+
+}  // namespace
+}  // namespace vm
