@@ -5,35 +5,16 @@
 
 #include "art/catalogue.h"
 #include "platform/app.h"
-#include "platform/gfx.h"
+#include "menus/menu_scene.h"
 #include "platform/world.h"
+#include "startup/scenes.h"
 
 namespace {
 
-// Shown while the game's own start-up is being built: the maker's mark on the
-// boot scene, so a run shows a drawn frame.
-class boot_mark final : public vm::entity {
- public:
-  void create() override { sprite = vm::art_registry::get().picture("maker_logo"); }
-  void draw(vm::gfx& g) override {
-    draw_self(g);
-    g.set_font(vm::font_role::title);
-    g.set_colour(vm::c_cyan);
-    g.set_alpha(1);
-    g.set_halign(vm::halign::center);
-    g.set_valign(vm::valign::top);
-    g.text(x, y + 150, "VOLTMENDER");
-  }
-};
-
 void setup(vm::world& w, const vm::app_options&) {
   vm::art::register_all();
-  for (const char* name : {"boot", "splash", "menu", "playground", "editor"}) {
-    vm::scene s;
-    s.name = name;
-    w.add_scene(s);
-  }
-  w.find_scene("boot")->start = [](vm::world& wd) { wd.create<boot_mark>(683, 330); };
+  vm::game::register_scenes(w);
+  w.find_scene("menu")->start = vm::game::start_menu_scene;
   w.start_scene("boot");
 }
 

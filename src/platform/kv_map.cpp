@@ -73,28 +73,59 @@ std::string checksum(std::string_view text) {
 
 }  // namespace
 
+void kv_map::put(const std::string& key, kv_value v) {
+  if (const auto it = index_.find(key); it != index_.end()) {
+    values_[it->second].second = std::move(v);
+    return;
+  }
+  index_.emplace(key, values_.size());
+  values_.emplace_back(key, std::move(v));
+}
+
+const kv_value* kv_map::find(const std::string& key) const {
+  const auto it = index_.find(key);
+  return it == index_.end() ? nullptr : &values_[it->second].second;
+}
+
+void kv_map::erase(const std::string& key) {
+  const auto it = index_.find(key);
+  if (it == index_.end()) return;
+  values_.erase(values_.begin() + std::ptrdiff_t(it->second));
+  index_.clear();
+  for (std::size_t i = 0; i < values_.size(); ++i) index_.emplace(values_[i].first, i);
+}
+
+bool kv_map::operator==(const kv_map& o) const {
+  if (values_.size() != o.values_.size()) return false;
+  for (const auto& [key, value] : values_) {
+    const kv_value* other = o.find(key);
+    if (!other || *other != value) return false;
+  }
+  return true;
+}
+
 double kv_map::number(const std::string& key, double fallback) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const double* v = std::get_if<double>(&it->second);
+  const kv_value* found = find(key);
+  if (!found) return fallback;
+  const double* v = std::get_if<double>(found);
   return v ? *v : fallback;
 }
 
 std::string kv_map::text(const std::string& key, const std::string& fallback) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  if (const double* v = std::get_if<double>(&it->second)) return ini_file::format_real(*v);
-  return std::get<std::string>(it->second);
+  const kv_value* found = find(key);
+  if (!found) return fallback;
+  if (const double* v = std::get_if<double>(found)) return ini_file::format_real(*v);
+  return std::get<std::string>(*found);
 }
 
 std::optional<kv_value> kv_map::get(const std::string& key) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
+  const kv_value* found = find(key);
+  if (!found) return std::nullopt;
+  return *found;
 }
 
 std::string kv_map::write() const {
-  json out = json::object();
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
   for (const auto& [key, value] : values_) {
     if (const double* d = std::get_if<double>(&value)) {
       // JSON has no NaN or infinity; such a value would make the whole line unreadable.
@@ -110,7 +141,7 @@ std::string kv_map::write() const {
     }
   }
   // Texts that are not valid UTF-8 get replacement characters rather than an exception.
-  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<kv_map> kv_map::read(const std::string& line) {

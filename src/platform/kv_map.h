@@ -1,7 +1,9 @@
 // Key-value maps of texts to numbers or texts, their one-line JSON form, and the secure save.
 #pragma once
 
-#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -13,36 +15,46 @@ using kv_value = std::variant<double, std::string>;
 
 class kv_map {
  public:
-  bool has(const std::string& key) const { return values_.count(key) != 0; }
+  bool has(const std::string& key) const { return index_.count(key) != 0; }
   // A missing key or a text value reads as the fallback.
   double number(const std::string& key, double fallback = 0) const;
   // A missing key reads as the fallback; a number reads in its shortest form.
   std::string text(const std::string& key, const std::string& fallback = "") const;
   std::optional<kv_value> get(const std::string& key) const;
-  void set(const std::string& key, double v) { values_[key] = v; }
+  // A new key goes after the others; an existing one keeps its place.
+  void set(const std::string& key, double v) { put(key, v); }
   // Whole numbers of any type: without this, set(key, 0) would be ambiguous with
   // the text overload (0 is also a null pointer).
   template <typename T>
     requires std::is_arithmetic_v<T>
   void set(const std::string& key, T v) {
-    values_[key] = static_cast<double>(v);
+    put(key, static_cast<double>(v));
   }
-  void set(const std::string& key, const std::string& v) { values_[key] = v; }
-  void set(const std::string& key, const char* v) { values_[key] = std::string(v); }
-  void erase(const std::string& key) { values_.erase(key); }
-  void clear() { values_.clear(); }
+  void set(const std::string& key, const std::string& v) { put(key, v); }
+  void set(const std::string& key, const char* v) { put(key, std::string(v)); }
+  void erase(const std::string& key);
+  void clear() {
+    values_.clear();
+    index_.clear();
+  }
   std::size_t size() const { return values_.size(); }
   bool empty() const { return values_.empty(); }
-  const std::map<std::string, kv_value>& values() const { return values_; }
-  bool operator==(const kv_map&) const = default;
+  // Every entry in the order the keys were first set.
+  const std::vector<std::pair<std::string, kv_value>>& values() const { return values_; }
+  // The same keys with the same values, in any order.
+  bool operator==(const kv_map& o) const;
 
-  // One line of JSON: an object of numbers and texts.
+  // One line of JSON: an object of numbers and texts, keys in their order.
   std::string write() const;
   // Parses write()'s form; nullopt for anything else (nested values, bad JSON).
   static std::optional<kv_map> read(const std::string& line);
 
  private:
-  std::map<std::string, kv_value> values_;
+  void put(const std::string& key, kv_value v);
+  const kv_value* find(const std::string& key) const;
+
+  std::vector<std::pair<std::string, kv_value>> values_;
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 // Saves a map with a checksum, atomically. False when the file could not be written.

@@ -46,15 +46,21 @@ TEST(kv_map_json, round_trips_numbers_and_texts_exactly) {
   }
 }
 
-TEST(kv_map_json, whole_numbers_are_written_as_integers) {
+TEST(kv_map_json, whole_numbers_are_written_as_integers_in_the_order_keys_were_set) {
   kv_map m;
   m.set("pck_00_robotmap", 7);
   m.set("a", -3);
   m.set("b", 0.5);
   m.set("c", "7");
   m.set("d", 1099511627776.0);
-  EXPECT_EQ(m.write(), R"({"a":-3,"b":0.5,"c":"7","d":1099511627776,"pck_00_robotmap":7})");
+  m.set("a", -4);  // a replaced value keeps its place
+  EXPECT_EQ(m.write(), R"({"pck_00_robotmap":7,"a":-4,"b":0.5,"c":"7","d":1099511627776})");
   EXPECT_EQ(kv_map().write(), "{}");
+  // Reading keeps the order too, and erasing closes the gap.
+  kv_map back = *kv_map::read(m.write());
+  back.erase("b");
+  EXPECT_EQ(back.write(), R"({"pck_00_robotmap":7,"a":-4,"c":"7","d":1099511627776})");
+  EXPECT_DOUBLE_EQ(back.number("d"), 1099511627776.0);
 }
 
 TEST(kv_map_json, values_json_cannot_hold_still_give_a_readable_line) {

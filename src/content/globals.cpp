@@ -1,0 +1,34 @@
+// The one instance of the game's globals.
+#include "content/globals.h"
+
+namespace vm::game {
+
+const build_settings& build() {
+  static const build_settings settings{VM_MAKER_BASE_URL, VM_MAKER_WEB_ADDRESS,
+                                       VM_FACEBOOK_APP_ID, VM_ANALYTICS_ACCOUNT};
+  return settings;
+}
+
+globals& glob() {
+  static globals g;
+  return g;
+}
+
+void reset_globals(world& w) {
+  glob() = globals{};
+  glob().w = &w;
+}
+
+const file_places& places() {
+  static const file_places none;
+  return glob().w ? glob().w->places : none;
+}
+
+const std::string& message(int n) {
+  static const std::string empty;
+  const auto& mess = glob().mess;
+  if (n < 0 || std::size_t(n) >= mess.size()) return empty;
+  return mess[std::size_t(n)];
+}
+
+}  // namespace vm::game

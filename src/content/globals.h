@@ -1,0 +1,83 @@
+// The game's shared state: one struct of globals, given its starting values at boot.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/entity.h"
+#include "platform/kv_map.h"
+#include "platform/particles.h"
+#include "platform/world.h"
+
+namespace vm::game {
+
+inline constexpr int board_columns = 15;
+inline constexpr int board_rows = 9;
+
+// Values of the build (CMake cache settings), not of any file the game writes.
+struct build_settings {
+  std::string maker_base_url;
+  std::string maker_web_address;
+  std::string facebook_app_id;
+  std::string analytics_account;
+};
+const build_settings& build();
+
+struct globals {
+  // The world the game runs in; set at boot, used by the helpers that need files,
+  // services or the current scene.
+  world* w = nullptr;
+
+  double switchs = 0;
+  double level = 0;
+  entity_id selected = no_entity;
+  double selector_rot = 0;
+  double vol_mus = 0.7;
+  double vol_sfx = 0.7;
+  double notifications = 1;
+  double directional = 1;
+  double unseen_achievements = 0;
+  double Auth = 0;
+  double times_loaded = 0;
+  std::string name;
+  std::string facebook_app_id;
+  double my_fb_id = -1;
+  double pack_selected = -1;
+  double robot_selected = -1;
+  double pack_number = 3;
+  double robots_in_pack = -1;
+  double rs_draw = -1;
+  double rs_levels = -1;
+  double level_selected = -1;
+  double level_selected_rel = -1;
+  double initial_menu = 0;
+  double glitches_gen = 0;
+  double score = 0;
+  kv_map inventory;
+  bool inventory_exists = false;
+  double coins = 0;
+  std::array<std::array<entity_id, board_rows>, board_columns> grid{};
+  std::vector<std::string> mess;
+  kv_map player_scope;
+  double x_margin = 0;
+  particle_system* parts_system = nullptr;
+  particle_kind_id particle1 = -1;
+  particle_kind_id particle2 = -1;
+  particle_kind_id particle5 = -1;
+  double sshot_numb = 0;
+  // The music track playing now, and its voice.
+  sound_id current_music = no_sound;
+  voice_id current_music_voice = no_voice;
+};
+
+globals& glob();
+// Starts the globals afresh for a world (every boot, and every test game).
+void reset_globals(world& w);
+
+// The places of the game's files, from the bound world.
+const file_places& places();
+// Message n of the table, or "" when the table has no such text.
+const std::string& message(int n);
+
+}  // namespace vm::game

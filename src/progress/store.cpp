@@ -1,0 +1,157 @@
+// The store is saved whole after every change; "stats_wastes" rides along with the next save.
+#include "progress/store.h"
+
+#include <cmath>
+
+#include "content/content_files.h"
+#include "content/globals.h"
+#include "content/helpers.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/log.h"
+#include "platform/numbers.h"
+
+namespace vm::game {
+std::string scope_path() { return join_path(places().save_dir, "scope.ini"); }
+
+std::string pack_key(int pack, const std::string& what) {
+  return "pck_" + dec_to_hex(pack) + "_" + what;
+}
+
+std::string robot_key(int pack, int robot, const std::string& what) {
+  return "pck_" + dec_to_hex(pack) + "_rbt_" + dec_to_hex(robot) + "_" + what;
+}
+
+std::string level_key(int pack, int robot, int level, const std::string& what) {
+  return "pck_" + dec_to_hex(pack) + "_rbt_" + dec_to_hex(robot) + "_lvl_" + dec_to_hex(level) +
+         "_" + what;
+}
+
+void define_levels() {
+  globals& g = glob();
+  const std::string path = scope_path();
+  const ini_file f(path);
+  const std::string line = f.read_string("Saved", "0", "");
+  if (!line.empty()) {
+    if (auto loaded = kv_map::read(line)) {
+      g.player_scope = std::move(*loaded);
+      return;
+    }
+    // Keep the unreadable store for whoever wants to rescue it; play goes on afresh.
+    log_line("The progress store in " + path + " cannot be read; starting a fresh one");
+    move_aside(path);
+  }
+
+  kv_map& s = g.player_scope;
+  s.clear();
+  s.set("version", 8);
+  s.set("Last_opened_pack", 1);
+  for (int p = 0; p < int(g.pack_number); ++p) {
+    const int robots = pack_robot_count(places(), p);
+    s.set(pack_key(p, "robotmap"), 1);
+    s.set(pack_key(p, "solvedrobotmap"), 0);
+    s.set(pack_key(p, "percentage"), 0);
+    for (int r = 0; r < robots; ++r) {
+      const int levels = robot_level_count(places(), p, r);
+      s.set(robot_key(p, r, "levelmap"), 0);
+      s.set(robot_key(p, r, "percentage"), 0);
+      for (int l = 0; l < levels; ++l) {
+        s.set(level_key(p, r, l, "perc"), 0);
+        s.set(level_key(p, r, l, "high"), 0);
+      }
+    }
+  }
+  for (int a = 1; a <= 16; ++a) s.set("achievement_" + dec_to_hex(a), 0);
+  s.set("stats_games", 0);
+  s.set("stats_glitches", 0);
+  s.set("stats_wastes", 0);
+  s.set("stats_lastlevel", -1);
+  s.set("stats_lastrobot", -1);
+  s.set("stats_strike", 0);
+  s.set("stats_perfectrobot", 0);
+  s.set("stats_underdog", 0);
+  save_player_scope();
+}
+
+double get_scope(const std::string& key) {
+  kv_map& s = glob().player_scope;
+  if (!s.has(key)) {
+    s.set(key, 0);
+    save_player_scope();
+    return 0;
+  }
+  return s.number(key, 0);
+}
+
+void save_player_scope() {
+  ini_file f(scope_path());
+  f.write_string("Saved", "0", glob().player_scope.write());
+  if (!f.close()) log_line("Cannot write the progress store " + scope_path());
+  send_scope();
+}
+
+// The upload to the maker's server belongs to the progress sync; until it is built there
+// is nothing to send the store to.
+void send_scope() {}
+
+double attempt_percentage(double switches_left, double switches_at_start) {
+  if (switches_left <= 0 || switches_at_start <= 0) return 100;
+  return 100 - round_even(switches_left * 100 / switches_at_start);
+}
+
+void level_finished(double init_switchs, const std::string& hs_string, double high_score) {
+  globals& g = glob();
+  kv_map& s = g.player_scope;
+  const int p = int(g.pack_selected) - 1;
+  const int r = int(g.robot_selected) - 1;
+  const int l = int(g.level_selected_rel) - 1;
+  const int levels = int(g.rs_levels);
+
+  const int robots = pack_robot_count(places(), p);
+  g.initial_menu = 3;
+
+  const double perc = attempt_percentage(g.switchs, init_switchs);
+  const std::string perc_key = level_key(p, r, l, "perc");
+  if (perc > s.number(perc_key, 0)) s.set(perc_key, perc);
+
+  // Robot and pack percentages are recomputed from all their parts on every win. A robot
+  // or pack without levels keeps 0 rather than dividing by nothing.
+  double robot_sum = 0;
+  for (int k = 0; k < levels; ++k) robot_sum += get_scope(level_key(p, r, k, "perc"));
+  if (levels > 0) s.set(robot_key(p, r, "percentage"), std::ceil(robot_sum / levels));
+  double pack_sum = 0;
+  for (int k = 0; k < robots; ++k) pack_sum += round_even(get_scope(robot_key(p, k, "percentage")));
+  if (robots > 0) s.set(pack_key(p, "percentage"), std::ceil(pack_sum / robots));
+
+  const std::string map_key = robot_key(p, r, "levelmap");
+  const double levelmap = s.number(map_key, 0);
+  if (bit_get(levelmap, l) == 0) {
+    const double now = bit_set(levelmap, l, 1);
+    s.set(map_key, now);
+    if (active_bit_counter(now) >= levels) {
+      const std::string solved_key = pack_key(p, "solvedrobotmap");
+      const double solved = bit_set(s.number(solved_key, 0), r, 1);
+      s.set(solved_key, solved);
+      g.initial_menu = 2;
+      g.robots_in_pack = pack_robot_count(places(), p);
+      if (active_bit_counter(solved) >= g.robots_in_pack) {
+        g.initial_menu = 1;
+        if (s.number("Last_opened_pack", 0) == p) s.set("Last_opened_pack", p + 1);
+      }
+    }
+  }
+
+  if (!hs_string.empty()) s.set(hs_string, high_score);
+  save_player_scope();
+}
+
+void open_every_pack() {
+  globals& g = glob();
+  g.player_scope.set("Last_opened_pack", g.pack_number - 1);
+  for (int p = 0; p < int(g.pack_number); ++p) {
+    const int robots = pack_robot_count(places(), p);
+    g.player_scope.set(pack_key(p, "robotmap"), std::pow(2.0, robots + 1) - 1);
+  }
+}
+
+}  // namespace vm::game

@@ -1,0 +1,200 @@
+// The whole start-up runs once, in the creation of `init`, and then opens the splash scene.
+#include "startup/boot.h"
+
+#include <algorithm>
+
+#include "content/content_files.h"
+#include "content/globals.h"
+#include "content/settings.h"
+#include "content/sound.h"
+#include "platform/gfx.h"
+#include "platform/numbers.h"
+#include "progress/inventory.h"
+#include "progress/store.h"
+#include "startup/shot_counter.h"
+
+namespace vm::game {
+
+startup_hooks& hooks() {
+  static startup_hooks h;
+  return h;
+}
+
+void define_globals(world& w) {
+  reset_globals(w);
+  globals& g = glob();
+
+  g.switchs = 0;
+  g.level = 0;
+  g.selected = no_entity;
+  g.selector_rot = 0;
+
+  g.vol_mus = load_setting("SETTINGS", "music", 0.7);
+  g.vol_sfx = load_setting("SETTINGS", "sfx", 0.7);
+  g.notifications = load_setting("SETTINGS", "notifications", 1.0);
+  g.directional = load_setting("SETTINGS", "directional", 1.0);
+  g.unseen_achievements = load_setting("SETTINGS", "unseen_achievements", 0.0);
+  g.Auth = load_setting("FACEBOOK", "authorised", 0.0);
+  g.times_loaded = load_setting("STATS", "loads", 0.0) + 1;
+  save_setting("STATS", "loads", g.times_loaded);
+
+  g.name.clear();
+  g.facebook_app_id = build().facebook_app_id;
+  g.my_fb_id = -1;
+
+  if (hooks().create_maker_requests) hooks().create_maker_requests(w);
+
+  // Once per run: the hook is emptied after use, so a second boot in the same process
+  // (the tests boot many games) cannot move the path twice.
+  if (hooks().shift_heartbeat_path) {
+    hooks().shift_heartbeat_path();
+    hooks().shift_heartbeat_path = nullptr;
+  }
+
+  audio& a = *w.svc().sound;
+  a.set_master_gain(0.7);
+  a.set_channels(truthy(mobile_device()) ? 32 : 200);
+
+  w.svc().social_net->init(g.facebook_app_id);
+  if (truthy(g.Auth) && hooks().create_fb_init) hooks().create_fb_init(w);
+
+  g.pack_selected = -1;
+  g.robot_selected = -1;
+  save_setting("LEVELS", "packs", 3.0);
+  g.pack_number = 3;
+  g.robots_in_pack = -1;
+  g.rs_draw = -1;
+  g.rs_levels = -1;
+  g.level_selected = -1;
+  g.level_selected_rel = -1;
+  g.initial_menu = 0;
+  g.glitches_gen = 0;
+
+  load_inventory();
+  define_goods();
+  define_levels();
+
+  for (auto& column : g.grid) column.fill(0);
+
+  g.mess = load_messages(w.places);
+
+  open_every_pack();
+
+  w.create<shot_counter>(0, 0);
+}
+
+double display_margin(double W, double H) {
+  if (!(H > 0)) return 171;
+  const double scaled = W * 768 / H;
+  const double margin = 171 - idiv(1366 - scaled, 2);
+  return std::clamp(margin, 0.0, 171.0);
+}
+
+void configure_view(world& w) {
+  globals& g = glob();
+  double W = 1366, H = 768;
+  if (truthy(mobile_device())) {
+    W = w.svc().sys->display_width();
+    H = w.svc().sys->display_height();
+  } else {
+    w.svc().sys->set_window_size(1366, 768);
+  }
+  g.x_margin = display_margin(W, H);
+  const int width = int(1024 + 2 * g.x_margin);
+  auto& scenes = w.scenes();
+  for (std::size_t i = w.scene_index(); i < scenes.size(); ++i) {
+    scene& s = scenes[i];
+    s.width = width;
+    s.height = 768;
+    s.view0.enabled = true;
+    s.view0.visible = true;
+    s.view0.w = width;
+    s.view0.h = 768;
+    s.view0.y = 0;
+    s.view0.x = s.name == "playground" ? 171 - g.x_margin : 0;
+  }
+  // The whole screen follows the first scene's size at once; later scenes set theirs.
+  w.svc().graphics->set_logical_size(width, 768);
+}
+
+void set_particles(world& w) {
+  globals& g = glob();
+  particle_system& ps = w.particles();
+  g.parts_system = &ps;
+  ps.depth = -101;
+
+  particle_kind p1;
+  p1.shape = particle_shape::square;
+  p1.size_min = 0.8;
+  p1.size_max = 1;
+  p1.size_wiggle = 1;
+  p1.xscale = p1.yscale = 0.15;
+  p1.colour_start = p1.colour_end = colour::hex(0x00FFFF);
+  p1.alpha_start = p1.alpha_end = 0.8;
+  p1.speed_min = 5;
+  p1.speed_max = 20;
+  p1.dir_min = 0;
+  p1.dir_max = 360;
+  p1.life_min = 1;
+  p1.life_max = 15;
+  p1.additive = true;
+  g.particle1 = ps.add_kind(p1);
+
+  particle_kind p2;
+  p2.shape = particle_shape::square;
+  p2.size_min = 0.8;
+  p2.size_max = 1;
+  p2.size_wiggle = 1;
+  p2.xscale = p2.yscale = 0.15;
+  p2.colour_start = colour::hex(0xFF0000);
+  p2.colour_end = colour::hex(0xFFA040);
+  p2.alpha_start = p2.alpha_end = 1;
+  p2.speed_min = 2;
+  p2.speed_max = 10;
+  p2.dir_min = 0;
+  p2.dir_max = 360;
+  p2.orient_min = 0;
+  p2.orient_max = 360;
+  p2.orient_incr = 1;
+  p2.orient_wiggle = 10;
+  p2.life_min = 5;
+  p2.life_max = 10;
+  p2.additive = true;
+  g.particle2 = ps.add_kind(p2);
+
+  particle_kind p5;
+  p5.shape = particle_shape::disk;
+  p5.size_min = 0.8;
+  p5.size_max = 1;
+  p5.xscale = p5.yscale = 0.15;
+  p5.colour_start = colour::hex(0xFF0000);
+  p5.colour_end = colour::hex(0xFFA040);
+  p5.alpha_start = p5.alpha_end = 0.8;
+  p5.speed_min = 2;
+  p5.speed_max = 4;
+  p5.speed_incr = 3;
+  p5.dir_min = 0;
+  p5.dir_max = 360;
+  p5.dir_incr = 10;
+  p5.life_min = 200;
+  p5.life_max = 250;
+  p5.additive = true;
+  g.particle5 = ps.add_kind(p5);
+}
+
+void init::create() {
+  sprite = art_registry::get().picture("maker_logo");
+  define_globals(w());
+  configure_view(w());
+  set_particles(w());
+  w().svc().stats->start(build().analytics_account);
+  w().svc().stats->screen_view("Voltmender");
+  w().goto_scene("splash");
+}
+
+void init::draw(gfx& g) {
+  const scene& s = w().current();
+  g.sprite(sprite, 0, s.width / 2.0, s.height / 2.0);
+}
+
+}  // namespace vm::game

@@ -1,0 +1,40 @@
+// The start-up: the boot scene's `init` entity and everything it sets up once per run.
+#pragma once
+
+#include <functional>
+
+#include "platform/entity.h"
+#include "platform/world.h"
+
+namespace vm::game {
+
+// What the start-up asks of the layers built on it. Each is set by the program before the
+// boot scene starts; an unset hook means that part of the game is not in this build.
+struct startup_hooks {
+  // Creates `gamecounter` and `maker_news`, which ask the maker's service for its game
+  // count and news and live across scenes until answered.
+  std::function<void(world&)> create_maker_requests;
+  // Creates `fb_init`, which renews a stored social sign-in in the background.
+  std::function<void(world&)> create_fb_init;
+  // Moves the heartbeat trace's path 171 design pixels to the right, once.
+  std::function<void()> shift_heartbeat_path;
+};
+startup_hooks& hooks();
+
+// The body of the start-up: settings, globals, inventory, goods, progress store, message
+// table, every pack opened, the screenshot key.
+void define_globals(world& w);
+// The display margin for a display of W x H device pixels: 0 for 4:3 up to 171 for 16:9.
+double display_margin(double W, double H);
+// Fits every scene to the display.
+void configure_view(world& w);
+// The particle system's three kinds.
+void set_particles(world& w);
+
+class init final : public entity {
+ public:
+  void create() override;
+  void draw(gfx& g) override;
+};
+
+}  // namespace vm::game
