@@ -3,20 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "art/catalogue.h"
 #include "platform/app.h"
-#include "menus/menu_scene.h"
+#include "game/setup.h"
 #include "platform/world.h"
-#include "startup/scenes.h"
 
 namespace {
 
-void setup(vm::world& w, const vm::app_options&) {
-  vm::art::register_all();
-  vm::game::register_scenes(w);
-  w.find_scene("menu")->start = vm::game::start_menu_scene;
-  w.start_scene("boot");
-}
+void setup(vm::world& w, const vm::app_options&) { vm::game::setup_game(w); }
 
 }  // namespace
 

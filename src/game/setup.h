@@ -1,0 +1,11 @@
+// The whole game wired together: pictures and sounds, scenes and the hooks between layers.
+#pragma once
+
+#include "platform/world.h"
+
+namespace vm::game {
+
+// Registers the art and the scenes and starts the boot scene (the start-up runs at once).
+void setup_game(world& w);
+
+}  // namespace vm::game

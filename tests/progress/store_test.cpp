@@ -1,0 +1,185 @@
+// The progress store: the fresh store, its file, and what a won attempt records.
+#include "progress/store.h"
+
+#include <gtest/gtest.h>
+
+#include "content/globals.h"
+#include "content/helpers.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "harness/test_game.h"
+
+namespace vm::game {
+namespace {
+
+class store_test : public ::testing::Test {
+ protected:
+  test::test_game game;
+  void SetUp() override {
+    reset_globals(game.w());
+    define_levels();
+  }
+  kv_map& store() { return glob().player_scope; }
+  kv_map stored() {
+    const ini_file f(scope_path());
+    return kv_map::read(f.read_string("Saved", "0", "")).value_or(kv_map{});
+  }
+  // Selects level `level` (from 0) of robot `robot` of pack `pack`, as the selectors do.
+  void select(int pack, int robot, int level, int levels = 3) {
+    glob().pack_selected = pack + 1;
+    glob().robot_selected = robot + 1;
+    glob().level_selected_rel = level + 1;
+    glob().rs_levels = levels;
+  }
+  void win(double switches_left, double switches_at_start, double score = 0) {
+    glob().switchs = switches_left;
+    const int p = int(glob().pack_selected) - 1, r = int(glob().robot_selected) - 1,
+              l = int(glob().level_selected_rel) - 1;
+    level_finished(switches_at_start, level_key(p, r, l, "high"), score);
+  }
+};
+
+TEST_F(store_test, a_fresh_store_is_built_from_the_pack_files_in_order_and_saved) {
+  const auto& v = store().values();
+  ASSERT_GE(v.size(), 4u);
+  EXPECT_EQ(v[0].first, "version");
+  EXPECT_EQ(v[1].first, "Last_opened_pack");
+  EXPECT_EQ(v[2].first, "pck_00_robotmap");
+  EXPECT_EQ(v[3].first, "pck_00_solvedrobotmap");
+  EXPECT_EQ(v[4].first, "pck_00_percentage");
+  EXPECT_EQ(v[5].first, "pck_00_rbt_00_levelmap");
+  EXPECT_EQ(v[6].first, "pck_00_rbt_00_percentage");
+  EXPECT_EQ(v[7].first, "pck_00_rbt_00_lvl_00_perc");
+  EXPECT_EQ(v[8].first, "pck_00_rbt_00_lvl_00_high");
+  EXPECT_EQ(v.back().first, "stats_underdog");
+  EXPECT_EQ(store().number("version"), 8);
+  EXPECT_EQ(store().number("Last_opened_pack"), 1);
+  EXPECT_EQ(store().number("pck_02_robotmap"), 1);
+  EXPECT_TRUE(store().has("pck_02_rbt_02_lvl_02_high"));
+  EXPECT_FALSE(store().has("pck_02_rbt_03_levelmap"));
+  EXPECT_TRUE(store().has("achievement_10"));
+  EXPECT_EQ(store().number("stats_lastlevel"), -1);
+  EXPECT_EQ(store().number("stats_lastrobot"), -1);
+  // The file holds the very same store, and a store of real size makes a long line.
+  EXPECT_EQ(stored(), store());
+  EXPECT_GT(store().write().size(), 1024u);
+}
+
+TEST_F(store_test, a_stored_store_is_loaded_as_it_is) {
+  store().set("pck_01_rbt_00_lvl_02_perc", 75);
+  store().erase("stats_underdog");
+  save_player_scope();
+  store().clear();
+  define_levels();
+  EXPECT_EQ(store().number("pck_01_rbt_00_lvl_02_perc"), 75);
+  EXPECT_FALSE(store().has("stats_underdog"));  // no defaults are added to a loaded store
+}
+
+TEST_F(store_test, an_unreadable_store_is_kept_aside_and_a_fresh_one_begins) {
+  ini_file f(scope_path());
+  f.write_string("Saved", "0", "{\"version\":8,");
+  ASSERT_TRUE(f.close());
+  define_levels();
+  EXPECT_TRUE(file_exists(scope_path() + ".damaged"));
+  EXPECT_EQ(store().number("version"), 8);
+  EXPECT_TRUE(store().has("stats_games"));
+  EXPECT_EQ(stored(), store());
+}
+
+TEST_F(store_test, get_scope_adds_a_missing_key_with_zero_and_saves) {
+  EXPECT_EQ(get_scope("pck_02_rbt_07_lvl_00_perc"), 0);
+  EXPECT_TRUE(stored().has("pck_02_rbt_07_lvl_00_perc"));
+  store().set("stats_games", 4);
+  EXPECT_EQ(get_scope("stats_games"), 4);
+}
+
+TEST(attempt_percentage, switches_left_against_the_start_halves_to_even) {
+  const struct {
+    double left, start, perc;
+  } cases[] = {{0, 8, 100}, {1, 8, 88}, {2, 8, 75}, {3, 8, 62}, {5, 8, 38}, {0, 0, 100}, {8, 8, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(attempt_percentage(c.left, c.start), c.perc) << c.left << " of " << c.start;
+  }
+}
+
+TEST_F(store_test, a_win_records_the_best_percentage_and_recomputes_robot_and_pack) {
+  select(1, 0, 0);
+  win(2, 8, 500);  // 75
+  EXPECT_EQ(store().number("pck_01_rbt_00_lvl_00_perc"), 75);
+  EXPECT_EQ(store().number("pck_01_rbt_00_lvl_00_high"), 500);
+  EXPECT_EQ(store().number("pck_01_rbt_00_percentage"), 25);  // 75 / 3
+  EXPECT_EQ(store().number("pck_01_percentage"), 9);          // 25 / 3 rounded up
+  EXPECT_EQ(glob().initial_menu, 3);
+  // A worse second win keeps the best, still recomputes, and still saves.
+  store().set("pck_01_rbt_00_lvl_01_perc", 100);
+  select(1, 0, 0);
+  win(4, 8, 300);
+  EXPECT_EQ(store().number("pck_01_rbt_00_lvl_00_perc"), 75);
+  EXPECT_EQ(store().number("pck_01_rbt_00_percentage"), 59);  // 175 / 3 rounded up
+  EXPECT_EQ(stored().number("pck_01_rbt_00_percentage"), 59);
+  EXPECT_EQ(glob().initial_menu, 3);
+}
+
+TEST_F(store_test, pack_percentage_rounds_each_robot_then_rounds_up) {
+  store().set("pck_00_rbt_01_percentage", 59);
+  store().set("pck_00_rbt_00_lvl_00_perc", 100);
+  store().set("pck_00_rbt_00_lvl_01_perc", 100);
+  select(0, 0, 2);
+  win(0, 4);
+  EXPECT_EQ(store().number("pck_00_rbt_00_percentage"), 100);
+  EXPECT_EQ(store().number("pck_00_percentage"), 80);  // (100 + 59) / 2 = 79.5, up
+}
+
+TEST_F(store_test, finishing_robots_and_packs_chooses_the_screen_to_return_to) {
+  // Pack 0 has two robots of three levels.
+  select(0, 0, 0);
+  win(1, 2);  // switches left: the level still counts as finished
+  EXPECT_EQ(bit_get(store().number("pck_00_rbt_00_levelmap"), 0), 1);
+  EXPECT_EQ(glob().initial_menu, 3);
+  select(0, 0, 1);
+  win(0, 2);
+  select(0, 0, 2);
+  win(0, 2);
+  EXPECT_EQ(glob().initial_menu, 2);
+  EXPECT_EQ(store().number("pck_00_solvedrobotmap"), 1);
+  EXPECT_EQ(glob().robots_in_pack, 2);
+  // Replaying a finished level changes no map and goes back to the level selector.
+  select(0, 0, 2);
+  win(0, 2);
+  EXPECT_EQ(glob().initial_menu, 3);
+  EXPECT_EQ(store().number("pck_00_solvedrobotmap"), 1);
+
+  store().set("Last_opened_pack", 0);
+  for (int l = 0; l < 3; ++l) {
+    select(0, 1, l);
+    win(0, 2);
+  }
+  EXPECT_EQ(glob().initial_menu, 1);
+  EXPECT_EQ(store().number("pck_00_solvedrobotmap"), 3);
+  EXPECT_EQ(store().number("Last_opened_pack"), 1);
+}
+
+TEST_F(store_test, solving_a_pack_below_the_highest_open_one_opens_nothing) {
+  store().set("Last_opened_pack", 2);
+  store().set("pck_00_solvedrobotmap", 2);
+  store().set("pck_00_rbt_00_levelmap", 3);
+  select(0, 0, 2);
+  win(0, 1);
+  EXPECT_EQ(glob().initial_menu, 1);
+  EXPECT_EQ(store().number("Last_opened_pack"), 2);
+}
+
+TEST_F(store_test, every_pack_and_robot_opens_at_start_up_without_a_save) {
+  open_every_pack();
+  EXPECT_EQ(store().number("Last_opened_pack"), 2);
+  EXPECT_EQ(store().number("pck_00_robotmap"), 7);   // two robots: bits 0 to 2
+  EXPECT_EQ(store().number("pck_01_robotmap"), 15);  // three robots
+  EXPECT_EQ(stored().number("Last_opened_pack"), 1);
+  // A pack without a file has no robots: its map is 0.
+  game.w().places.data_dir = game.save_dir();
+  open_every_pack();
+  EXPECT_EQ(store().number("pck_01_robotmap"), 0);
+}
+
+}  // namespace
+}  // namespace vm::game

@@ -1,0 +1,189 @@
+// The start-up run as a player meets it: boot, splash, menu, and what it leaves in files.
+#include "startup/boot.h"
+
+#include <gtest/gtest.h>
+
+#include "content/globals.h"
+#include "content/settings.h"
+#include "game/setup.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/input.h"
+#include "progress/store.h"
+#include "harness/test_game.h"
+
+namespace vm::game {
+namespace {
+
+class boot_test : public ::testing::Test {
+ protected:
+  test::test_game game;
+  ini_file settings() const { return ini_file(game.save_file("voltmender.dat")); }
+};
+
+TEST_F(boot_test, the_game_goes_through_splash_into_the_menu) {
+  setup_game(game.w());
+  EXPECT_EQ(game.w().scene_name(), "boot");
+  game.run(1);
+  EXPECT_EQ(game.w().scene_name(), "splash");
+  // The splash's three seconds are its first 180 frames.
+  game.run(3 * 60 - 1);
+  EXPECT_EQ(game.w().scene_name(), "splash");
+  game.run(1);
+  EXPECT_EQ(game.w().scene_name(), "menu");
+  EXPECT_EQ(game.stats().started_with, build().analytics_account);
+  EXPECT_EQ(game.stats().views.size(), 1u);
+  EXPECT_TRUE(game.social_net().initialised);
+}
+
+TEST_F(boot_test, a_first_launch_writes_every_default_and_a_second_counts_the_launch) {
+  setup_game(game.w());
+  const struct {
+    const char* section;
+    const char* key;
+    double value;
+  } defaults[] = {{"SETTINGS", "music", 0.7},      {"SETTINGS", "sfx", 0.7},
+                  {"SETTINGS", "notifications", 1}, {"SETTINGS", "directional", 1},
+                  {"SETTINGS", "unseen_achievements", 0}, {"FACEBOOK", "authorised", 0},
+                  {"STATS", "loads", 1},           {"LEVELS", "packs", 3},
+                  {"DEV", "sshot", 0}};
+  for (const auto& d : defaults) {
+    EXPECT_TRUE(settings().key_exists(d.section, d.key)) << d.key;
+    EXPECT_DOUBLE_EQ(settings().read_real(d.section, d.key, -1), d.value) << d.key;
+  }
+  EXPECT_EQ(glob().times_loaded, 1);
+  EXPECT_TRUE(file_exists(game.save_file("inventory.json")));
+  EXPECT_TRUE(file_exists(game.save_file("scope.ini")));
+  EXPECT_TRUE(game.logged("This is not a mobile device!"));
+  EXPECT_TRUE(game.logged("Inventory saving result: 1"));
+
+  save_setting("SETTINGS", "music", 0.0);
+  test::test_game again;
+  again.w().places.save_dir = game.save_dir();
+  setup_game(again.w());
+  EXPECT_EQ(glob().times_loaded, 2);
+  EXPECT_EQ(glob().vol_mus, 0);
+  EXPECT_DOUBLE_EQ(settings().read_real("STATS", "loads", -1), 2);
+  EXPECT_DOUBLE_EQ(settings().read_real("SETTINGS", "sfx", -1), 0.7);
+  EXPECT_TRUE(again.logged("Inventory found. Loading it!"));
+}
+
+TEST_F(boot_test, load_setting_treats_the_marker_as_missing_and_texts_by_their_default) {
+  reset_globals(game.w());
+  save_setting("HALVO", "last_mess", -99.0);
+  EXPECT_EQ(load_setting("HALVO", "last_mess", -1.0), -1);
+  EXPECT_DOUBLE_EQ(settings().read_real("HALVO", "last_mess", 0), -1);
+  EXPECT_EQ(load_setting("FACEBOOK", "name", "nobody"), "nobody");
+  save_setting("FACEBOOK", "name", "INV");
+  EXPECT_EQ(load_setting("FACEBOOK", "name", "again"), "again");
+  save_setting("FACEBOOK", "name", "Ada");
+  EXPECT_EQ(load_setting("FACEBOOK", "name", "again"), "Ada");
+  // Any decimal form reads back.
+  ASSERT_TRUE(atomic_write(game.save_file("voltmender.dat"), "[SETTINGS]\nmusic = 7e-1\n"));
+  EXPECT_DOUBLE_EQ(load_setting("SETTINGS", "music", 0.0), 0.7);
+}
+
+TEST(display_margin, follows_the_display_shape_and_is_clamped) {
+  const struct {
+    double w, h, margin;
+  } cases[] = {{1024, 768, 0},  {2048, 1536, 0}, {1280, 800, 103}, {1920, 1200, 103},
+               {1366, 768, 171}, {1920, 1080, 171}, {2560, 1080, 171}, {768, 768, 0},
+               {2436, 1125, 171}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(display_margin(c.w, c.h), c.margin) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(boot_test, a_tablet_gets_narrow_scenes_and_a_centred_playground_view) {
+  game.sys().set_os(os_kind::android);
+  game.sys().set_display(2048, 1536);
+  setup_game(game.w());
+  EXPECT_EQ(glob().x_margin, 0);
+  for (const scene& s : game.w().scenes()) {
+    EXPECT_EQ(s.width, 1024) << s.name;
+    EXPECT_EQ(s.view0.w, 1024);
+    EXPECT_EQ(s.view0.x, s.name == "playground" ? 171 : 0) << s.name;
+  }
+  EXPECT_EQ(game.sound().channels(), 32);
+  EXPECT_EQ(game.sys().window_w, 0);  // a device's window is never resized
+}
+
+TEST_F(boot_test, a_desktop_window_is_1366_wide_with_the_full_margin) {
+  game.sys().set_display(1024, 768);  // ignored off a device
+  setup_game(game.w());
+  EXPECT_EQ(glob().x_margin, 171);
+  EXPECT_EQ(game.sys().window_w, 1366);
+  EXPECT_EQ(game.sys().window_h, 768);
+  EXPECT_EQ(game.w().find_scene("playground")->view0.x, 0);
+  EXPECT_EQ(game.w().find_scene("menu")->width, 1366);
+  EXPECT_EQ(game.sound().channels(), 200);
+  EXPECT_DOUBLE_EQ(game.sound().master_gain(), 0.7);
+}
+
+TEST_F(boot_test, every_launch_opens_every_pack_and_robot) {
+  reset_globals(game.w());
+  define_levels();
+  glob().player_scope.set("Last_opened_pack", 0);
+  glob().player_scope.set("pck_01_robotmap", 1);
+  save_player_scope();
+  setup_game(game.w());
+  EXPECT_EQ(glob().player_scope.number("Last_opened_pack"), 2);
+  EXPECT_EQ(glob().player_scope.number("pck_00_robotmap"), 7);
+  EXPECT_EQ(glob().player_scope.number("pck_01_robotmap"), 15);
+  EXPECT_EQ(glob().player_scope.number("pck_02_robotmap"), 15);
+}
+
+TEST_F(boot_test, the_splash_plays_the_jingle_only_when_some_sound_is_on) {
+  setup_game(game.w());
+  game.run(1);
+  const sound_id jingle = art_registry::get().sound("jingle");
+  ASSERT_FALSE(game.sound().log.empty());
+  EXPECT_EQ(game.sound().log.back().snd, jingle);
+
+  save_setting("SETTINGS", "music", 0.0);
+  save_setting("SETTINGS", "sfx", 0.0);
+  test::test_game quiet;
+  quiet.w().places.save_dir = game.save_dir();
+  setup_game(quiet.w());
+  quiet.run(2);
+  EXPECT_TRUE(quiet.sound().log.empty());
+}
+
+TEST_F(boot_test, the_splash_shows_the_logo_and_the_address_in_black) {
+  setup_game(game.w());
+  game.run(2);
+  const recording_gfx& rec = *game.recording();
+  const draw_record* logo = rec.last("sprite");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->pic, art_registry::get().picture("maker_logo"));
+  EXPECT_DOUBLE_EQ(logo->args[1], 683);
+  EXPECT_DOUBLE_EQ(logo->args[2], 384);
+  const draw_record* address = rec.last("text");
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(address->text, build().maker_web_address);
+  EXPECT_EQ(address->state.col, c_black);
+  EXPECT_EQ(address->state.font, font_role::web_address);
+  EXPECT_EQ(address->state.h, halign::center);
+  EXPECT_DOUBLE_EQ(address->args[1], 384 + 200);
+}
+
+TEST_F(boot_test, f12_saves_numbered_screenshots_in_a_screens_folder) {
+  test::test_game real(test::pixels::real);
+  setup_game(real.w());
+  real.key(key_f12);
+  real.run(1);
+  real.key(key_f12);
+  real.run(1);
+  EXPECT_TRUE(file_exists(real.save_file("Screens/Screen_0.png")));
+  EXPECT_TRUE(file_exists(real.save_file("Screens/Screen_1.png")));
+  EXPECT_DOUBLE_EQ(ini_file(real.save_file("voltmender.dat")).read_real("DEV", "sshot", -1), 2);
+  // The counter lives across scenes.
+  real.run(3 * 60 + 2);
+  EXPECT_EQ(real.w().scene_name(), "menu");
+  real.key(key_f12);
+  real.run(1);
+  EXPECT_TRUE(file_exists(real.save_file("Screens/Screen_2.png")));
+}
+
+}  // namespace
+}  // namespace vm::game
