@@ -27,7 +27,7 @@ int segments_for(double r) {
 
 }  // namespace
 
-sdl_gfx::sdl_gfx(SDL_Window* window) : window_(window) {
+sdl_gfx::sdl_gfx(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {

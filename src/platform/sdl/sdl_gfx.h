@@ -117,7 +117,6 @@ class sdl_gfx final : public gfx {
                        double angle);
 
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Window* window_ = nullptr;
   std::shared_ptr<const font_set> fonts_;
   int logical_w_ = 1366;
   int logical_h_ = 768;
