@@ -12,10 +12,20 @@
 namespace vm::game {
 namespace {
 
+// Packs of the test's own: pack 0 has two robots of three levels, pack 1 three robots of
+// three levels, and pack 2 has no file at all.
 class store_test : public ::testing::Test {
  protected:
   test::test_game game;
+  test::temp_dir data;
   void SetUp() override {
+    const std::string robot = "levels=3\nlevel_1=0\nlevel_2=1\nlevel_3=2\n";
+    ASSERT_TRUE(atomic_write(data.file("pack_00.dat"), "[HEADER]\nrobots=2\n[ROBOT_0]\n" + robot +
+                                                           "[ROBOT_1]\n" + robot));
+    ASSERT_TRUE(atomic_write(data.file("pack_01.dat"), "[HEADER]\nrobots=3\n[ROBOT_0]\n" + robot +
+                                                           "[ROBOT_1]\n" + robot + "[ROBOT_2]\n" +
+                                                           robot));
+    game.w().places.data_dir = data.path();
     reset_globals(game.w());
     define_levels();
   }
@@ -54,9 +64,12 @@ TEST_F(store_test, a_fresh_store_is_built_from_the_pack_files_in_order_and_saved
   EXPECT_EQ(v.back().first, "stats_underdog");
   EXPECT_EQ(store().number("version"), 8);
   EXPECT_EQ(store().number("Last_opened_pack"), 1);
+  EXPECT_TRUE(store().has("pck_01_rbt_02_lvl_02_high"));
+  EXPECT_FALSE(store().has("pck_01_rbt_03_levelmap"));
+  // A pack without a file gets its three pack keys and nothing else.
   EXPECT_EQ(store().number("pck_02_robotmap"), 1);
-  EXPECT_TRUE(store().has("pck_02_rbt_02_lvl_02_high"));
-  EXPECT_FALSE(store().has("pck_02_rbt_03_levelmap"));
+  EXPECT_TRUE(store().has("pck_02_percentage"));
+  EXPECT_FALSE(store().has("pck_02_rbt_00_levelmap"));
   EXPECT_TRUE(store().has("achievement_10"));
   EXPECT_EQ(store().number("stats_lastlevel"), -1);
   EXPECT_EQ(store().number("stats_lastrobot"), -1);
@@ -91,6 +104,20 @@ TEST_F(store_test, get_scope_adds_a_missing_key_with_zero_and_saves) {
   EXPECT_TRUE(stored().has("pck_02_rbt_07_lvl_00_perc"));
   store().set("stats_games", 4);
   EXPECT_EQ(get_scope("stats_games"), 4);
+}
+
+TEST(shipped_store, a_fresh_store_holds_every_level_of_the_shipped_packs) {
+  test::test_game game;
+  reset_globals(game.w());
+  define_levels();
+  const kv_map& s = glob().player_scope;
+  int levels = 0;
+  for (const auto& [key, value] : s.values()) {
+    if (key.size() > 5 && key.compare(key.size() - 5, 5, "_perc") == 0) ++levels;
+  }
+  EXPECT_EQ(levels, 24);
+  EXPECT_TRUE(s.has("pck_00_rbt_00_lvl_05_high"));
+  EXPECT_TRUE(s.has("pck_02_rbt_02_lvl_02_perc"));
 }
 
 TEST(attempt_percentage, switches_left_against_the_start_halves_to_even) {
@@ -174,11 +201,8 @@ TEST_F(store_test, every_pack_and_robot_opens_at_start_up_without_a_save) {
   EXPECT_EQ(store().number("Last_opened_pack"), 2);
   EXPECT_EQ(store().number("pck_00_robotmap"), 7);   // two robots: bits 0 to 2
   EXPECT_EQ(store().number("pck_01_robotmap"), 15);  // three robots
+  EXPECT_EQ(store().number("pck_02_robotmap"), 0);   // no file: no robots
   EXPECT_EQ(stored().number("Last_opened_pack"), 1);
-  // A pack without a file has no robots: its map is 0.
-  game.w().places.data_dir = game.save_dir();
-  open_every_pack();
-  EXPECT_EQ(store().number("pck_01_robotmap"), 0);
 }
 
 }  // namespace

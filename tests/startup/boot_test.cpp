@@ -88,7 +88,7 @@ TEST(display_margin, follows_the_display_shape_and_is_clamped) {
     double w, h, margin;
   } cases[] = {{1024, 768, 0},  {2048, 1536, 0}, {1280, 800, 103}, {1920, 1200, 103},
                {1366, 768, 171}, {1920, 1080, 171}, {2560, 1080, 171}, {768, 768, 0},
-               {2436, 1125, 171}};
+               {2436, 1125, 171}, {1280, 1024, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(display_margin(c.w, c.h), c.margin) << c.w << "x" << c.h;
   }
@@ -128,7 +128,7 @@ TEST_F(boot_test, every_launch_opens_every_pack_and_robot) {
   save_player_scope();
   setup_game(game.w());
   EXPECT_EQ(glob().player_scope.number("Last_opened_pack"), 2);
-  EXPECT_EQ(glob().player_scope.number("pck_00_robotmap"), 7);
+  EXPECT_EQ(glob().player_scope.number("pck_00_robotmap"), 3);  // the tutorial's one robot
   EXPECT_EQ(glob().player_scope.number("pck_01_robotmap"), 15);
   EXPECT_EQ(glob().player_scope.number("pck_02_robotmap"), 15);
 }
