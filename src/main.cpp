@@ -9,7 +9,7 @@
 
 namespace {
 
-void setup(vm::world& w, const vm::app_options&) { vm::game::setup_game(w); }
+void setup(vm::world& w, const vm::app_options& opts) { vm::game::setup_game(w, opts); }
 
 }  // namespace
 

@@ -226,6 +226,7 @@ int run_app(const app_options& opts,
         else if (now - next > freq / 4) next = now;  // far behind: run slower, never skip
       }
     }
+    if (w.before_exit) w.before_exit(w);
   }
   graphics.reset();
   sound.reset();

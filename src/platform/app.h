@@ -24,6 +24,7 @@ struct app_options {
   std::vector<std::pair<std::int64_t, std::string>> screenshots;  // frame, file
   std::string script;
   int level = -1;            // start straight in play on this level
+  std::string report;        // JSON summary of the state written here at exit
   bool help = false;
 };
 

@@ -20,30 +20,29 @@ picture_id art_registry::add_picture(picture_def def) {
   }
   def.width = std::max(0, def.width);
   def.height = std::max(0, def.height);
+  const picture_id id = picture_id(pictures_.size());
+  picture_index_.emplace(def.name, id);
   pictures_.push_back(std::move(def));
-  return picture_id(pictures_.size() - 1);
+  return id;
 }
 
 sound_id art_registry::add_sound(sound_def def) {
   if (const sound_id known = sound(def.name); known != no_sound) return known;
+  const sound_id id = sound_id(sounds_.size());
+  sound_index_.emplace(def.name, id);
   sounds_.push_back(std::move(def));
-  return sound_id(sounds_.size() - 1);
+  return id;
 }
 
-// Names are looked up by a straight walk: a game registers a few hundred names at most,
-// and callers keep the id rather than asking every frame.
+// Drawing code asks by name every frame, so names are kept in an index.
 picture_id art_registry::picture(const std::string& name) const {
-  for (std::size_t i = 0; i < pictures_.size(); ++i) {
-    if (pictures_[i].name == name) return picture_id(i);
-  }
-  return no_picture;
+  const auto it = picture_index_.find(name);
+  return it == picture_index_.end() ? no_picture : it->second;
 }
 
 sound_id art_registry::sound(const std::string& name) const {
-  for (std::size_t i = 0; i < sounds_.size(); ++i) {
-    if (sounds_[i].name == name) return sound_id(i);
-  }
-  return no_sound;
+  const auto it = sound_index_.find(name);
+  return it == sound_index_.end() ? no_sound : it->second;
 }
 
 const picture_def* art_registry::picture_at(picture_id id) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/image.h"
@@ -64,6 +65,8 @@ class art_registry {
  private:
   std::vector<picture_def> pictures_;
   std::vector<sound_def> sounds_;
+  std::unordered_map<std::string, picture_id> picture_index_;
+  std::unordered_map<std::string, sound_id> sound_index_;
   std::vector<pcm> synthesised_;
   std::vector<bool> done_;
 };

@@ -37,6 +37,7 @@ std::string usage_text() {
          "  --screenshot-at N:FILE  save frame N as a PNG (repeatable)\n"
          "  --script FILE         replay frame-stamped input\n"
          "  --level N             start straight in play on level N\n"
+         "  --report FILE         write a JSON summary of the game's state at exit\n"
          "  --help                show this text\n";
 }
 
@@ -97,6 +98,10 @@ std::optional<app_options> parse_command_line(const std::vector<std::string>& ar
         error = "--level needs a level number of at least 0, not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--report") {
+      const std::string* v = need(i, a);
+      if (!v) return std::nullopt;
+      o.report = *v;
     } else {
       error = "Unknown option '" + a + "'";
       return std::nullopt;

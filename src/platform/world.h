@@ -160,6 +160,8 @@ class world {
   bool last_screenshot_ok() const { return last_shot_ok_; }
   // Called after every frame (screenshot timing, frame counters of tools).
   std::function<void(world&)> after_frame;
+  // Called once when the run ends, before the world goes (reports of the final state).
+  std::function<void(world&)> before_exit;
 
   // -- particles, randomness -------------------------------------------------------
   particle_system& particles() { return *particles_; }

@@ -8,6 +8,7 @@
 #include "content/settings.h"
 #include "content/sound.h"
 #include "platform/gfx.h"
+#include "platform/log.h"
 #include "platform/numbers.h"
 #include "progress/inventory.h"
 #include "progress/store.h"
@@ -18,6 +19,33 @@ namespace vm::game {
 startup_hooks& hooks() {
   static startup_hooks h;
   return h;
+}
+
+startup_options& start_options() {
+  static startup_options o;
+  return o;
+}
+
+bool select_global_level(int level) {
+  globals& g = glob();
+  g.level_selected = level;
+  for (int p = 0; p < int(g.pack_number); ++p) {
+    const int robots = pack_robot_count(places(), p);
+    for (int r = 0; r < robots; ++r) {
+      const int levels = robot_level_count(places(), p, r);
+      for (int k = 1; k <= levels; ++k) {
+        if (robot_level(places(), p, r, k) != level) continue;
+        g.pack_selected = p + 1;
+        g.robot_selected = r + 1;
+        g.level_selected_rel = k;
+        g.rs_levels = levels;
+        g.rs_draw = robot_draw(places(), p, r);
+        g.robots_in_pack = robots;
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void define_globals(world& w) {
@@ -189,6 +217,11 @@ void init::create() {
   set_particles(w());
   w().svc().stats->start(build().analytics_account);
   w().svc().stats->screen_view("Voltmender");
+  if (const int level = start_options().start_level; level >= 0) {
+    if (!select_global_level(level)) log_line("No pack names level " + std::to_string(level));
+    w().goto_scene("playground");
+    return;
+  }
   w().goto_scene("splash");
 }
 

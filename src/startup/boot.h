@@ -21,6 +21,15 @@ struct startup_hooks {
 };
 startup_hooks& hooks();
 
+// How this run starts, from the command line.
+struct startup_options {
+  int start_level = -1;  // straight into play on this global level, skipping splash and menu
+};
+startup_options& start_options();
+// Selects a global level with the pack, robot and level of the first pack that names it;
+// false (and nothing selected but the level) when no pack does.
+bool select_global_level(int level);
+
 // The body of the start-up: settings, globals, inventory, goods, progress store, message
 // table, every pack opened, the screenshot key.
 void define_globals(world& w);

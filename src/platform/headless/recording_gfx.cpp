@@ -54,8 +54,14 @@ draw_record& recording_gfx::add(std::string op) {
   return r;
 }
 
+// A frame starts on the screen with no offset, as on the real back-end, even when the last
+// one left a canvas as the target.
 void recording_gfx::begin_frame(colour clear) {
   ++frames_;
+  canvas_table::target left;
+  while (canvases_.pop_target(left)) {
+  }
+  set_offset(0, 0);
   add("begin_frame").col = clear;
 }
 

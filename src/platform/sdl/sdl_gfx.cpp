@@ -77,8 +77,9 @@ int sdl_gfx::target_height() const {
 void sdl_gfx::set_logical_size(int w, int h) {
   logical_w_ = std::max(1, w);
   logical_h_ = std::max(1, h);
-  if (!renderer_) return;
-  // The logical size belongs to the screen; SDL keeps it while a canvas is the target.
+  // The logical size belongs to the screen. SDL would apply it to the canvas being drawn
+  // into (scaling everything drawn there), so the screen takes it when it is the target again.
+  if (!renderer_ || !canvases_.on_screen()) return;
   SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
 }
 
@@ -87,7 +88,7 @@ void sdl_gfx::begin_frame(colour clear) {
   canvas_table::target left;
   while (canvases_.pop_target(left)) {
   }
-  SDL_SetRenderTarget(renderer_, nullptr);
+  set_render_target(no_canvas);
   set_offset(0, 0);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
@@ -211,6 +212,17 @@ void sdl_gfx::apply_draw_blend() {
 void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
   if (!renderer_ || v.empty()) return;
   apply_draw_blend();
+  // SDL's software renderer turns two triangles that make an upright one-colour rectangle
+  // into a rectangle fill that always blends normally, so additive light would cover what
+  // is below it. Given one triangle at a time it draws them as triangles, and adds.
+  SDL_RendererInfo info{};
+  if (state_.blend == blend_mode::additive && indices &&
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    for (std::size_t i = 0; i + 2 < indices->size(); i += 3) {
+      SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()), indices->data() + i, 3);
+    }
+    return;
+  }
   SDL_RenderGeometry(renderer_, nullptr, v.data(), int(v.size()),
                      indices ? indices->data() : nullptr, indices ? int(indices->size()) : 0);
 }
@@ -520,6 +532,7 @@ void sdl_gfx::set_render_target(canvas_id id) {
     if (it != canvas_textures_.end()) tex = it->second.get();
   }
   SDL_SetRenderTarget(renderer_, tex);
+  if (!tex) SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
 }
 
 void sdl_gfx::canvas_free(canvas_id id) {
@@ -588,7 +601,7 @@ void sdl_gfx::canvas_draw_part(canvas_id id, double left, double top, double w, 
 void sdl_gfx::canvases_lost() {
   canvas_table::target left;
   if (canvases_.lose_all(left)) set_offset(left.saved_off_x, left.saved_off_y);
-  if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
+  set_render_target(no_canvas);
   canvas_textures_.clear();
 }
 

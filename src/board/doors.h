@@ -1,0 +1,32 @@
+// Doors: let the beam through only along their channel; the reflecting one bounces it.
+#pragma once
+
+#include "board/element.h"
+
+namespace vm::game {
+
+class door : public g_gameobj {
+ public:
+  double position = 0;      // picture frame; angle = position x 22.5
+  double turning_rate = 0;  // positions a frame
+
+  void step() override;
+  // The beam's direction, taken modulo 180, lies within 11.25 degrees of the door's angle.
+  bool aligned(double beam) const;
+
+ protected:
+  void set_up(const char* picture);
+};
+
+class adoor final : public door {
+ public:
+  void refresh() override { set_up("el_adoor"); }
+};
+
+class rdoor final : public door {
+ public:
+  void refresh() override { set_up("el_rdoor"); }
+  bool solid_kind() const override { return true; }
+};
+
+}  // namespace vm::game

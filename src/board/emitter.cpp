@@ -1,0 +1,23 @@
+// The emitter owns the ray and gives it its direction at the start of every trace.
+#include "board/emitter.h"
+
+#include "board/ray.h"
+#include "platform/world.h"
+
+namespace vm::game {
+
+void emitter::refresh() {
+  sprite = art_registry::get().picture("el_emitter");
+  frame_speed = 0.5;
+  angle = 90 * byte[0];
+  ray* r = w().create<ray>(x, y);
+  r->angle = angle;
+  ray_id = r->id();
+}
+
+void emitter::step() {
+  g_gameobj::step();
+  if (ray* r = w().get<ray>(ray_id)) r->angle = angle;
+}
+
+}  // namespace vm::game

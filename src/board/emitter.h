@@ -1,0 +1,16 @@
+// The emitter: sends the beam in its facing, one of four quarter turns.
+#pragma once
+
+#include "board/element.h"
+
+namespace vm::game {
+
+class emitter final : public g_gameobj {
+ public:
+  entity_id ray_id = no_entity;
+  void refresh() override;
+  void step() override;
+  bool turns_picture() const override { return true; }
+};
+
+}  // namespace vm::game

@@ -1,0 +1,13 @@
+// The glitch generator: raises the level's glitch cap; it is never entered in the grid.
+#pragma once
+
+#include "board/element.h"
+
+namespace vm::game {
+
+class ggenerator final : public g_gameobj {
+ public:
+  void refresh() override;
+};
+
+}  // namespace vm::game

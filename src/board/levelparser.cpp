@@ -1,0 +1,114 @@
+// Records are 14 hex digits: column, row, type code + 1 and the four bytes.
+#include "board/levelparser.h"
+
+#include "board/doors.h"
+#include "board/element.h"
+#include "board/emitter.h"
+#include "board/gamegrid.h"
+#include "board/geometry.h"
+#include "board/ggenerator.h"
+#include "board/lever.h"
+#include "board/mine.h"
+#include "board/mirror.h"
+#include "board/mirror_moving.h"
+#include "board/random_mirror.h"
+#include "board/receiver.h"
+#include "board/switch_element.h"
+#include "board/teleport.h"
+#include "board/walls.h"
+#include "content/content_files.h"
+#include "content/globals.h"
+#include "content/helpers.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace vm::game {
+
+board_hooks& level_hooks() {
+  static board_hooks h;
+  return h;
+}
+
+g_gameobj* create_element(world& w, int code, double x, double y) {
+  switch (code) {
+    case tc_emitter: return w.create<emitter>(x, y);
+    case tc_mirror: return w.create<mirror>(x, y);
+    case tc_receiver: return w.create<receiver>(x, y);
+    case tc_switch: return w.create<switch_>(x, y);
+    case tc_mine: return w.create<mine>(x, y);
+    case tc_adoor: return w.create<adoor>(x, y);
+    case tc_rdoor: return w.create<rdoor>(x, y);
+    case tc_rtile_4: return w.create<rtile_4>(x, y);
+    case tc_rtile_3: return w.create<rtile_3>(x, y);
+    case tc_rtile_2I: return w.create<rtile_2I>(x, y);
+    case tc_rtile_2X: return w.create<rtile_2X>(x, y);
+    case tc_rtile_1: return w.create<rtile_1>(x, y);
+    case tc_atile_4: return w.create<atile_4>(x, y);
+    case tc_atile_3: return w.create<atile_3>(x, y);
+    case tc_atile_2I: return w.create<atile_2I>(x, y);
+    case tc_atile_2X: return w.create<atile_2X>(x, y);
+    case tc_atile_1: return w.create<atile_1>(x, y);
+    case tc_random: return w.create<random>(x, y);
+    case tc_lever: return w.create<lever>(x, y);
+    case tc_ggenerator: return w.create<ggenerator>(x, y);
+    default:
+      if (code >= tc_teleport_0 && code <= tc_teleport_4) {
+        teleport* t = w.create<teleport>(x, y);
+        t->colour_index = code - tc_teleport_0;
+        return t;
+      }
+      return nullptr;
+  }
+}
+
+int parse_level_string(world& w, const std::string& level, int level_number) {
+  const point origin = board_origin(w);
+  std::string rest = level;
+  int made = 0;
+  int record = 0;
+  while (!rest.empty()) {
+    ++record;
+    double v[7];
+    bool hex_ok = true;
+    for (int i = 0; i < 7; ++i) {
+      const std::size_t at = std::size_t(2 * i);
+      v[i] = hex_to_dec(at < rest.size() ? rest.substr(at, 2) : std::string());
+      if (v[i] < 0) hex_ok = false;
+    }
+    const std::string text = rest.substr(0, 14);
+    rest = rest.size() > 14 ? rest.substr(14) : std::string();
+    const int cx = int(v[0]), cy = int(v[1]), code = int(v[2]) - 1;
+    if (!hex_ok || cx > 14 || cy > 8) {
+      log_line("Level " + std::to_string(level_number) + ": record " + std::to_string(record) +
+               " (" + text + ") is not a board cell; skipped");
+      continue;
+    }
+    if (code < 0 || code > tc_ggenerator) continue;
+    g_gameobj* e = create_element(w, code, origin.x + 64 * cx + 32, origin.y + 64 * cy + 32);
+    if (!e) continue;
+    e->code = code;
+    for (int b = 0; b < 4; ++b) e->byte[std::size_t(b)] = v[3 + b];
+    e->mask = 0;
+    e->depth_ = e->inactive() ? 0 : depth_up;
+    e->refresh();
+    ++made;
+  }
+  return made;
+}
+
+void levelparser::create() {
+  world& wd = w();
+  const int number = int(glob().level_selected);
+  const std::string level = level_string(wd.places, number);
+  if (level_hooks().create_controller) level_hooks().create_controller(wd);
+  if (level_hooks().create_curtain) level_hooks().create_curtain(wd);
+  parse_level_string(wd, level, number);
+  if (!wd.exists<emitter>(true)) {
+    log_line("Level " + std::to_string(number) + " has no emitter: there is no beam");
+  }
+  wd.create<gamegrid>(0, 0);
+  wd.create<mirror_moving>(0, 0);
+  if (level_hooks().create_background) level_hooks().create_background(wd);
+}
+
+}  // namespace vm::game

@@ -1,0 +1,52 @@
+// A mirror freezes on its whole position once the beam has reached the receiver.
+#include "board/mirror.h"
+
+#include <cmath>
+
+#include "board/ray.h"
+#include "content/globals.h"
+#include "content/helpers.h"
+#include "platform/numbers.h"
+#include "platform/world.h"
+
+namespace vm::game {
+
+double wrap_position(double p, double count) {
+  double out = std::fmod(p, count);
+  if (out < 0) out += count;
+  return out;
+}
+
+void mirror::refresh() {
+  sprite = art_registry::get().picture("el_mirror");
+  position = byte[0];
+  if (position == 0) position = w().play_random().irandom(mirror_positions - 1);
+  turning_rate = 0;
+  if (bit_get(byte[1], 0) == 1) turning_rate = 0.5;
+  if (bit_get(byte[1], 1) == 1) turning_rate = -0.5;
+  angle = position * 11.25;
+  frame = position;
+}
+
+void mirror::turn(int steps) { position = wrap_position(position + steps, mirror_positions); }
+
+void mirror::step() {
+  g_gameobj::step();
+  position = wrap_position(position + turning_rate, mirror_positions);
+  const ray* r = w().first<ray>();
+  if (r && r->contact) {
+    position = idiv(angle, 11.25);
+    turning_rate = 0;
+    glob().selected = no_entity;
+  } else {
+    angle = position * 11.25;
+  }
+  frame = position;
+  if (glob().selected == id() && depth_ != depth_up) glob().selected = no_entity;
+}
+
+void mirror::press() {
+  if (fully_up()) glob().selected = id();
+}
+
+}  // namespace vm::game

@@ -1,0 +1,14 @@
+// The receiver: the beam must come in at its front, against its facing.
+#pragma once
+
+#include "board/element.h"
+
+namespace vm::game {
+
+class receiver final : public g_gameobj {
+ public:
+  void refresh() override;
+  bool turns_picture() const override { return true; }
+};
+
+}  // namespace vm::game

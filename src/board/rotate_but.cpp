@@ -1,0 +1,37 @@
+// The counter keeps its count between presses, so a short tap may finish an earlier count.
+#include "board/rotate_but.h"
+
+#include "board/controller.h"
+#include "board/mirror.h"
+#include "content/globals.h"
+#include "platform/gfx.h"
+#include "platform/numbers.h"
+#include "platform/world.h"
+
+namespace vm::game {
+
+void rotate_but::create() {
+  sprite = art_registry::get().picture("rotate_button");
+  depth = -20;
+  counter = 0;
+}
+
+int rotate_but::direction() const { return x < w().current().width / 2.0 ? 1 : -1; }
+
+void rotate_but::step() {
+  mirror* m = w().get<mirror>(glob().selected);
+  const pointer_state& p = w().pointer();
+  if (!m || !controller_active(w()) || !p.held) return;
+  if (point_distance(x, y, p.x, p.y) > 75) return;
+  counter += 1;
+  if (counter > 3) {
+    counter = 0;
+    m->turn(direction());
+  }
+}
+
+void rotate_but::draw(gfx& g) {
+  g.sprite(sprite, 0, x, y, direction() > 0 ? 1 : -1, 1, 0, c_white, 1);
+}
+
+}  // namespace vm::game

@@ -1,0 +1,18 @@
+// The two rotate buttons: held down, they turn the selected mirror once every four frames.
+#pragma once
+
+#include "platform/entity.h"
+
+namespace vm::game {
+
+class rotate_but final : public entity {
+ public:
+  int counter = 0;
+  void create() override;
+  void step() override;
+  void draw(gfx& g) override;
+  // +1 (counter-clockwise) on the left half of the scene, -1 on the right.
+  int direction() const;
+};
+
+}  // namespace vm::game

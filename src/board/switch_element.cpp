@@ -1,0 +1,35 @@
+// A switch's symbol shows its strength: red while strong, a cyan glow once worn out.
+#include "board/switch_element.h"
+
+#include <algorithm>
+
+#include "content/globals.h"
+#include "platform/gfx.h"
+
+namespace vm::game {
+
+void switch_::refresh() { sprite = art_registry::get().picture("el_switch"); }
+
+void switch_::removed() {
+  g_gameobj::removed();
+  glob().score += 30;
+}
+
+void switch_::draw_extra(gfx& g, double scale, bool up) {
+  const picture_id symbol = art_registry::get().picture("el_switch_symbol");
+  const double strength = std::clamp(byte[3], 0.0, 255.0);
+  const colour t{std::uint8_t(strength), std::uint8_t(255 - strength), std::uint8_t(255 - strength)};
+  if (up) {
+    g.sprite(symbol, 0, x, y, 1, 1, 0, t, 1);
+    g.sprite(symbol, 0, x, y, 1, 1, 0, c_red, strength / 255);
+    const blend_mode was = g.state().blend;
+    g.set_blend(blend_mode::additive);
+    g.sprite(symbol, 1, x, y, 1, 1, 0, c_white, 1 - strength / 255);
+    g.set_blend(was);
+  } else {
+    g.sprite(symbol, 0, x, y, scale, scale, 0, t, 1);
+    g.sprite(symbol, 0, x, y, scale, scale, 0, c_black, 0.2);
+  }
+}
+
+}  // namespace vm::game

@@ -1,0 +1,12 @@
+// A teleport's picture frame is its colour.
+#include "board/teleport.h"
+
+namespace vm::game {
+
+void teleport::refresh() {
+  sprite = art_registry::get().picture("el_teleport");
+  frame_speed = 0;
+  frame = colour_index;
+}
+
+}  // namespace vm::game

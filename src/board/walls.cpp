@@ -1,0 +1,29 @@
+// Each step of orientation turns a shape a quarter turn clockwise on the screen.
+#include "board/walls.h"
+
+#include <string>
+
+namespace vm::game {
+
+int wall_mask(wall_shape shape, double orientation) {
+  static constexpr int masks[5][4] = {
+      {15, 15, 15, 15},  // full
+      {14, 13, 7, 11},   // three-quarter: all but one corner
+      {10, 12, 5, 3},    // half: right, bottom, left, top
+      {6, 9, 6, 9},      // diagonal pairs
+      {2, 8, 4, 1},      // quarter: top-right, bottom-right, bottom-left, top-left
+  };
+  if (shape == wall_shape::full) return 15;  // a full wall has no orientation
+  if (orientation != 0 && orientation != 1 && orientation != 2 && orientation != 3) return 0;
+  return masks[int(shape)][int(orientation)];
+}
+
+void wall::refresh() {
+  static const char* const names[5] = {"4", "3", "2I", "2X", "1"};
+  sprite = art_registry::get().picture(std::string(absorbing() ? "el_atile_" : "el_rtile_") +
+                                       names[int(shape())]);
+  mask = wall_mask(shape(), byte[0]);
+  frame = shape() == wall_shape::full ? 0 : byte[0];
+}
+
+}  // namespace vm::game

@@ -1,0 +1,37 @@
+// Scripted runs and CI read this to check what a run achieved.
+#include "game/report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "board/controller.h"
+#include "board/mirror.h"
+#include "board/ray.h"
+#include "content/globals.h"
+
+namespace vm::game {
+
+std::string state_report(world& w) {
+  nlohmann::ordered_json j;
+  j["scene"] = w.scene_name();
+  j["frame"] = w.frame_count();
+  if (w.scene_name() == "playground") {
+    const globals& g = glob();
+    j["level"] = g.level_selected;
+    if (const board_controller* c = controller(w)) {
+      j["active"] = c->active;
+      j["connected"] = c->connected;
+      j["time"] = c->time;
+    }
+    j["score"] = g.score;
+    if (const ray* r = w.first<ray>(true)) j["load_level"] = r->load_level;
+    j["switchs"] = g.switchs;
+    nlohmann::ordered_json mirrors = nlohmann::ordered_json::array();
+    for (const mirror* m : w.each<mirror>(true)) {
+      mirrors.push_back({{"column", m->column()}, {"row", m->row()}, {"position", m->position}});
+    }
+    j["mirrors"] = mirrors;
+  }
+  return j.dump(2) + "\n";
+}
+
+}  // namespace vm::game

@@ -1,0 +1,35 @@
+// Every grant is saved at once and counted as unseen until the list is opened.
+#include "progress/achievements.h"
+
+#include "content/globals.h"
+#include "content/helpers.h"
+#include "content/settings.h"
+#include "progress/store.h"
+
+namespace vm::game {
+
+std::string achievement_key(int n) { return "achievement_" + dec_to_hex(n); }
+
+int achievement_get_maxlevel(int n) { return (n == 4 || n == 6 || n == 7 || n == 16) ? 3 : 1; }
+
+int achievement_get_name(int n) { return 3 * n + 94; }
+
+int achievement_get_desc(int n, int k) { return 3 * n + 95 + k; }
+
+void achievement_do(int n) {
+  globals& g = glob();
+  const std::string key = achievement_key(n);
+  const double level = g.player_scope.number(key, 0);
+  if (level >= achievement_get_maxlevel(n)) return;
+  g.unseen_achievements += 1;
+  save_setting("SETTINGS", "unseen_achievements", g.unseen_achievements);
+  g.player_scope.set(key, level + 1);
+  save_player_scope();
+  // The popup that shows the grant comes with the result screen's work; nothing is shown yet.
+}
+
+void achievement_threshold(int n, double value, double t1, double t2, double t3) {
+  if (value == t1 || value == t2 || value == t3) achievement_do(n);
+}
+
+}  // namespace vm::game
