@@ -1,0 +1,78 @@
+// A playground on the test game: levels written as records, loaded as the game loads them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "art/catalogue.h"
+#include "board/controller.h"
+#include "board/element.h"
+#include "board/levelparser.h"
+#include "board/ray.h"
+#include "content/globals.h"
+#include "harness/test_game.h"
+#include "platform/files.h"
+#include "play/game_gui.h"
+#include "startup/scenes.h"
+
+namespace vm::game::test_board {
+
+// One level-string record; tie 255 is none.
+inline std::string rec(int column, int row, int code, int b0 = 0, int b1 = 0, int b2 = 255,
+                       int b3 = 0) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X%02X%02X%02X", column, row, code + 1, b0, b1, b2,
+                b3);
+  return buf;
+}
+inline int tie(int column, int row) { return column | (row << 4); }
+
+// Board coordinates of a cell centre.
+inline double cx(int column) { return 64.0 * column + 32; }
+inline double cy(int row) { return 64.0 * row + 32; }
+// Scene coordinates of a cell centre in the playground.
+inline double sx(int column) { return 234.0 + 64 * column; }
+inline double sy(int row) { return 128.0 + 64 * row; }
+
+class board_test : public ::testing::Test {
+ protected:
+  test::test_game game;
+  test::temp_dir data;
+
+  void SetUp() override {
+    art::register_all();
+    reset_globals(game.w());
+    glob().directional = 0;
+    register_scenes(game.w());
+    game.w().find_scene("playground")->start = [](world& w) { w.create<levelparser>(0, 0); };
+    level_hooks().create_controller = [](world& w) { w.create<game_gui>(0, 0); };
+    game.w().places.data_dir = data.path();
+  }
+
+  // Loads a level string as level 0 of a levels file of its own.
+  void load(const std::string& level) {
+    ASSERT_TRUE(atomic_write(data.file("levels.dat"),
+                             "[HEADER]\nbytes=4\nlevels=0\n[DATA]\n0=" + level + "\n"));
+    glob().level_selected = 0;
+    // A second load in one test starts from an empty scene, as a scene change would.
+    for (entity* e : game.w().each<entity>(true)) e->destroy();
+    game.w().start_scene("playground");
+  }
+
+  ray* beam() { return game.w().first<ray>(true); }
+  board_controller* ctrl() { return controller(game.w()); }
+  template <class T>
+  T* at(int column, int row) {
+    return dynamic_cast<T*>(element_at(column, row));
+  }
+  // One trace of the beam as it stands, without a frame.
+  ray& trace() {
+    ray* r = beam();
+    r->trace();
+    return *r;
+  }
+};
+
+}  // namespace vm::game::test_board
