@@ -64,7 +64,9 @@ g_gameobj* element_at(int column, int row) {
   if (column < 0 || column >= board_columns || row < 0 || row >= board_rows) return nullptr;
   const entity_id id = glob().grid[std::size_t(column)][std::size_t(row)];
   if (id <= 0 || !glob().w) return nullptr;
-  return glob().w->get<g_gameobj>(id);
+  // The grid only ever holds elements (gamegrid enters nothing else), so no check of the
+  // kind is needed; a removed element is no longer found at all.
+  return static_cast<g_gameobj*>(glob().w->find(id));
 }
 
 }  // namespace vm::game

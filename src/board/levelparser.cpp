@@ -29,7 +29,9 @@ board_hooks& level_hooks() {
   return h;
 }
 
-g_gameobj* create_element(world& w, int code, double x, double y) {
+namespace {
+
+g_gameobj* make_element(world& w, int code, double x, double y) {
   switch (code) {
     case tc_emitter: return w.create<emitter>(x, y);
     case tc_mirror: return w.create<mirror>(x, y);
@@ -61,6 +63,14 @@ g_gameobj* create_element(world& w, int code, double x, double y) {
   }
 }
 
+}  // namespace
+
+g_gameobj* create_element(world& w, int code, double x, double y) {
+  g_gameobj* e = make_element(w, code, x, y);
+  if (e) e->code = code;
+  return e;
+}
+
 int parse_level_string(world& w, const std::string& level, int level_number) {
   const point origin = board_origin(w);
   std::string rest = level;
@@ -86,7 +96,6 @@ int parse_level_string(world& w, const std::string& level, int level_number) {
     if (code < 0 || code > tc_ggenerator) continue;
     g_gameobj* e = create_element(w, code, origin.x + 64 * cx + 32, origin.y + 64 * cy + 32);
     if (!e) continue;
-    e->code = code;
     for (int b = 0; b < 4; ++b) e->byte[std::size_t(b)] = v[3 + b];
     e->mask = 0;
     e->depth_ = e->inactive() ? 0 : depth_up;

@@ -3,21 +3,14 @@
 #include "board/ray.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "board/board_ops.h"
 #include "board/controller.h"
 #include "board/doors.h"
 #include "board/element.h"
-#include "board/emitter.h"
 #include "board/geometry.h"
 #include "board/lever.h"
-#include "board/mine.h"
-#include "board/mirror.h"
-#include "board/random_mirror.h"
-#include "board/receiver.h"
-#include "board/switch_element.h"
-#include "board/teleport.h"
-#include "board/walls.h"
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "content/sound.h"
@@ -30,9 +23,24 @@
 namespace vm::game {
 namespace {
 
-bool centred(double x, double y) { return imod(x, 64) == 32 && imod(y, 64) == 32; }
+// The trace only ever stands on whole pixels: cell centres plus whole steps.
+bool centred(double x, double y) {
+  return std::int64_t(x) % 64 == 32 && std::int64_t(y) % 64 == 32;
+}
 
 sound_id sound_named(const char* name) { return art_registry::get().sound(name); }
+
+// The other teleport of the same colour; of several, the last made (ids only grow).
+const g_gameobj* teleport_partner(const g_gameobj& t) {
+  const g_gameobj* best = nullptr;
+  for (int c = 0; c < board_columns; ++c) {
+    for (int r = 0; r < board_rows; ++r) {
+      const g_gameobj* e = element_at(c, r);
+      if (e && e != &t && e->code == t.code && (!best || e->id() > best->id())) best = e;
+    }
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -65,7 +73,11 @@ void ray::add_ray_point(double px, double py, int flag) {
 
 void ray::trace() {
   world& wd = w();
-  board_controller* ctrl = controller(wd);
+  board_controller* ctrl = wd.get<board_controller>(controller_id);
+  if (!ctrl) {
+    ctrl = controller(wd);
+    controller_id = ctrl ? ctrl->id() : no_entity;
+  }
   const bool active = ctrl && truthy(ctrl->active);
   ready = false;
   overload = false;
@@ -77,17 +89,23 @@ void ray::trace() {
   double py = idiv(y - origin.y, 64) * 64 + 32;
   add_ray_point(px + 8 * angle_modx(angle), py + 8 * angle_mody(angle), 1);
   bool met_random = false;
+  double step_angle = angle;
+  int sx = angle_modx(angle), sy = angle_mody(angle);
 
   for (int pass = 0; !ready && !overload; ++pass) {
     if (pass >= max_passes) {
       overload = true;
       break;
     }
-    const int sx = angle_modx(angle), sy = angle_mody(angle);
+    if (angle != step_angle) {
+      step_angle = angle;
+      sx = angle_modx(angle);
+      sy = angle_mody(angle);
+    }
     px += 16 * sx;
     py += 16 * sy;
     const double nx = px + 4 * sx, ny = py + 4 * sy;
-    const int cx = int(idiv(nx, 64)), cy = int(idiv(ny, 64));
+    const int cx = int(nx) / 64, cy = int(ny) / 64;  // whole pixels: truncation is div
     if (cx < 0 || cx >= board_columns || cy < 0 || cy >= board_rows || px < 0 || py < 0) {
       ready = true;
       px += 96 * sx;
@@ -99,88 +117,117 @@ void ray::trace() {
     if (!e || !e->fully_up()) continue;
     const bool at_centre = centred(px, py);
 
-    if (auto* t = dynamic_cast<teleport*>(e)) {
-      if (!at_centre) continue;
-      add_ray_point(px, py, 1);
-      const teleport* partner = nullptr;
-      for (const teleport* other : wd.each<teleport>()) {
-        if (other != t && other->colour_index == t->colour_index) partner = other;
-      }
-      if (partner) {
-        px = partner->board_x();
-        py = partner->board_y();
-      }
-      add_ray_point(px, py, 0);
-    } else if (dynamic_cast<mirror*>(e) || dynamic_cast<random*>(e)) {
-      if (dynamic_cast<random*>(e)) {
-        met_random = true;
-        const sound_id s = sound_named("snd_random_mirror");
-        if (at_centre && !wd.svc().sound->sound_playing(s) && !contact) play_sfx(s);
-      }
-      if (!at_centre) continue;
-      add_ray_point(px, py, 1);
-      const double nd = angle_reflection(angle, e->angle);
-      if (nd == angle_neg(angle)) overload = true;
-      angle = nd;
-    } else if (auto* wl = dynamic_cast<wall*>(e)) {
-      const double r = get_refl_angle(px, py, angle);
-      if (r < 0) continue;
-      if (wl->absorbing()) {
-        add_ray_point(nx, ny, 1);
-        ready = true;
-        continue;
-      }
-      const double nd = angle_reflection(angle, r);
-      if (nd == angle_neg(angle)) {
-        overload = true;
-        add_ray_point(nx, ny, 1);
-      } else {
-        angle = nd;
+    switch (e->code) {
+      case tc_teleport_0:
+      case tc_teleport_0 + 1:
+      case tc_teleport_0 + 2:
+      case tc_teleport_0 + 3:
+      case tc_teleport_4: {
+        if (!at_centre) break;
         add_ray_point(px, py, 1);
+        if (const g_gameobj* partner = teleport_partner(*e)) {
+          px = partner->board_x();
+          py = partner->board_y();
+        }
+        add_ray_point(px, py, 0);
+        break;
       }
-    } else if (dynamic_cast<receiver*>(e) || dynamic_cast<emitter*>(e)) {
-      if (dynamic_cast<receiver*>(e) && angle == angle_neg(e->angle)) {
-        contact = true;
-        if (ctrl) ctrl->connected = 1;
+      case tc_random:
+      case tc_mirror: {
+        if (e->code == tc_random) {
+          met_random = true;
+          const sound_id s = sound_named("snd_random_mirror");
+          if (at_centre && !wd.svc().sound->sound_playing(s) && !contact) play_sfx(s);
+        }
+        if (!at_centre) break;
+        add_ray_point(px, py, 1);
+        const double nd = angle_reflection(angle, e->angle);
+        if (nd == angle_neg(angle)) overload = true;
+        angle = nd;
+        break;
       }
-      add_ray_point(px + 8 * sx, py + 8 * sy, 1);
-      ready = true;
-    } else if (auto* sw = dynamic_cast<switch_*>(e)) {
-      if (!at_centre) continue;
-      add_ray_point(px, py, 1);
-      ready = true;
-      if (!sw->exploding) play_sfx("snd_switch_hit");
-      sw->byte[3] -= 1;
-      if (sw->byte[3] <= 0 && !sw->exploding) {
-        explode(*sw);
-        const double wastes = map_inc_value(glob().player_scope, "stats_wastes");
-        achievement_threshold(7, wastes, 26, 101, 251);
-        glob().switchs -= 1;
-        if (glob().switchs == 0) release_exit();
+      case tc_rtile_4:
+      case tc_rtile_3:
+      case tc_rtile_2I:
+      case tc_rtile_2X:
+      case tc_rtile_1: {
+        const double r = get_refl_angle(px, py, angle);
+        if (r < 0) break;
+        const double nd = angle_reflection(angle, r);
+        if (nd == angle_neg(angle)) {
+          overload = true;
+          add_ray_point(nx, ny, 1);
+        } else {
+          angle = nd;
+          add_ray_point(px, py, 1);
+        }
+        break;
       }
-    } else if (dynamic_cast<mine*>(e)) {
-      if (!at_centre) continue;
-      add_ray_point(px, py, 1);
-      overload = true;
-      if (active) load_level += 2;
-    } else if (auto* d = dynamic_cast<door*>(e)) {
-      if (d->aligned(angle)) continue;
-      if (dynamic_cast<adoor*>(e)) {
+      case tc_atile_4:
+      case tc_atile_3:
+      case tc_atile_2I:
+      case tc_atile_2X:
+      case tc_atile_1:
+        if (get_refl_angle(px, py, angle) < 0) break;
         add_ray_point(nx, ny, 1);
         ready = true;
-        continue;
+        break;
+      case tc_receiver:
+      case tc_emitter:
+        if (e->code == tc_receiver && angle == angle_neg(e->angle)) {
+          contact = true;
+          if (ctrl) ctrl->connected = 1;
+        }
+        add_ray_point(px + 8 * sx, py + 8 * sy, 1);
+        ready = true;
+        break;
+      case tc_switch: {
+        if (!at_centre) break;
+        add_ray_point(px, py, 1);
+        ready = true;
+        if (!e->exploding) play_sfx("snd_switch_hit");
+        e->byte[3] -= 1;
+        if (e->byte[3] <= 0 && !e->exploding) {
+          explode(*e);
+          const double wastes = map_inc_value(glob().player_scope, "stats_wastes");
+          achievement_threshold(7, wastes, 26, 101, 251);
+          glob().switchs -= 1;
+          if (glob().switchs == 0) release_exit();
+        }
+        break;
       }
-      const double r = get_refl_angle(px, py, angle);
-      if (r < 0) continue;
-      const double nd = angle_reflection(angle, r);
-      if (nd == angle_neg(angle)) overload = true;
-      angle = nd;
-      add_ray_point(nx, ny, 1);
-    } else if (auto* lv = dynamic_cast<lever*>(e)) {
-      lv->timers[lever::touch_timer] = 2;
-      if (lv->touche == 0) switch_lever(cx, cy);
-      add_ray_point(px, py, 1);
-      if (at_centre) ready = true;
+      case tc_mine:
+        if (!at_centre) break;
+        add_ray_point(px, py, 1);
+        overload = true;
+        if (active) load_level += 2;
+        break;
+      case tc_adoor:
+      case tc_rdoor: {
+        if (static_cast<door*>(e)->aligned(angle)) break;
+        if (e->code == tc_adoor) {
+          add_ray_point(nx, ny, 1);
+          ready = true;
+          break;
+        }
+        const double r = get_refl_angle(px, py, angle);
+        if (r < 0) break;
+        const double nd = angle_reflection(angle, r);
+        if (nd == angle_neg(angle)) overload = true;
+        angle = nd;
+        add_ray_point(nx, ny, 1);
+        break;
+      }
+      case tc_lever: {
+        auto* lv = static_cast<lever*>(e);
+        lv->timers[lever::touch_timer] = 2;
+        if (lv->touche == 0) switch_lever(cx, cy);
+        add_ray_point(px, py, 1);
+        if (at_centre) ready = true;
+        break;
+      }
+      default:
+        break;
     }
   }
   update_meter(met_random);

@@ -22,6 +22,7 @@ class ray final : public entity {
   bool overload = false;
   bool contact = false;
   double load_level = 0;
+  entity_id controller_id = no_entity;  // the controller found by the last trace
 
   // A trace that passes this many steps is caught in a loop the point test cannot see
   // (teleports alone) and counts as an overload.

@@ -9,10 +9,7 @@ const build_settings& build() {
   return settings;
 }
 
-globals& glob() {
-  static globals g;
-  return g;
-}
+globals the_globals;
 
 void reset_globals(world& w) {
   glob() = globals{};

@@ -71,7 +71,9 @@ struct globals {
   voice_id current_music_voice = no_voice;
 };
 
-globals& glob();
+// Every layer reads the globals in its inner loops, so this is a plain object.
+extern globals the_globals;
+inline globals& glob() { return the_globals; }
 // Starts the globals afresh for a world (every boot, and every test game).
 void reset_globals(world& w);
 

@@ -1,0 +1,123 @@
+// The beam and the playground: one trace of a long beam, and one whole frame of a busy board.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "art/catalogue.h"
+#include "board/element.h"
+#include "board/gamegrid.h"
+#include "board/levelparser.h"
+#include "board/mirror_moving.h"
+#include "board/ray.h"
+#include "content/globals.h"
+#include "platform/headless/fake_http.h"
+#include "platform/headless/fake_services.h"
+#include "platform/headless/null_audio.h"
+#include "platform/headless/recording_gfx.h"
+#include "platform/log.h"
+#include "play/game_gui.h"
+
+namespace {
+
+using namespace vm;
+using namespace vm::game;
+
+std::string rec(int c, int r, int code, int b0 = 0, int b1 = 0, int b2 = 255, int b3 = 0) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X%02X%02X%02X", c, r, code + 1, b0, b1, b2, b3);
+  return buf;
+}
+
+// A beam snaking through every column: mirrors at every corner, a teleport pair in each
+// upward column, half walls beside the beam on the way down.
+std::string long_beam_level() {
+  std::string s = rec(0, 0, tc_emitter, 3) + rec(0, 8, tc_mirror, 12);
+  int colour = 0;
+  for (int c = 1; c <= 13; ++c) {
+    if (c % 2 == 1) {
+      s += rec(c, 8, tc_mirror, 4) + rec(c, 0, tc_mirror, 4);
+      if (colour < 5) s += rec(c, 6, tc_teleport_0 + colour) + rec(c, 3, tc_teleport_0 + colour);
+      ++colour;
+    } else {
+      s += rec(c, 0, tc_mirror, 12) + rec(c, 8, tc_mirror, 12);
+    }
+  }
+  // Down the last column past walls whose solid halves the beam only grazes.
+  s += rec(14, 0, tc_mirror, 12) + rec(14, 8, tc_receiver, 1);
+  for (int r = 2; r <= 6; r += 2) s += rec(12, r, tc_rtile_2I, 0) + rec(14, r, tc_rtile_2I, 0);
+  return s;
+}
+
+// Every kind of element on one board.
+std::string every_kind_level() {
+  std::string s = long_beam_level();
+  const int codes[] = {tc_switch, tc_mine, tc_adoor, tc_rdoor, tc_rtile_4, tc_rtile_2I, tc_rtile_2X,
+                       tc_rtile_1, tc_atile_4, tc_atile_3, tc_atile_2I, tc_atile_2X, tc_atile_1,
+                       tc_random, tc_lever, tc_ggenerator};
+  int i = 0;
+  for (int code : codes) {
+    const int c = 2 + 2 * (i % 6), r = 2 + (i / 6);
+    s += rec(c, r, code, 1, 0, 255, 200);
+    ++i;
+  }
+  return s;
+}
+
+struct playground {
+  recording_gfx g;
+  null_audio a;
+  fake_http h;
+  fake_social s;
+  fake_notifications n;
+  fake_analytics an;
+  fake_system sys;
+  services svc{&g, &a, &h, &s, &n, &an, &sys};
+  world w{svc, 1};
+
+  explicit playground(const std::string& level) {
+    log_to_stderr(false);
+    art::register_all();
+    reset_globals(w);
+    glob().directional = 1;
+    scene sc;
+    sc.name = "playground";
+    sc.start = [level](world& wd) {
+      wd.create<game_gui>(0, 0);
+      parse_level_string(wd, level, 0);
+      wd.create<gamegrid>(0, 0);
+      wd.create<mirror_moving>(0, 0);
+    };
+    w.add_scene(sc);
+    w.start_scene("playground");
+  }
+};
+
+void one_trace_of_a_long_beam(benchmark::State& state) {
+  playground p(long_beam_level());
+  ray* r = p.w.first<ray>();
+  for (auto _ : state) {
+    r->angle = 270;  // the emitter sets the facing before every trace
+    r->trace();
+    benchmark::DoNotOptimize(r->ray_coords.data());
+  }
+  state.counters["points"] = double(r->ray_coords.size());
+  state.counters["contact"] = r->contact ? 1 : 0;
+}
+BENCHMARK(one_trace_of_a_long_beam)->Unit(benchmark::kMicrosecond);
+
+void playground_frame_every_kind(benchmark::State& state) {
+  playground p(every_kind_level());
+  p.w.frame();
+  for (auto _ : state) {
+    p.w.frame();
+    p.a.advance_frame();
+    p.g.clear();
+  }
+  state.counters["elements"] = double(p.w.count<g_gameobj>());
+}
+BENCHMARK(playground_frame_every_kind)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
