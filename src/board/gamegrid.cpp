@@ -2,10 +2,12 @@
 #include "board/gamegrid.h"
 
 #include "board/element.h"
+#include "board/geometry.h"
 #include "board/ggenerator.h"
 #include "board/receiver.h"
 #include "board/switch_element.h"
 #include "content/globals.h"
+#include "platform/gfx.h"
 #include "platform/world.h"
 
 namespace vm::game {
@@ -30,6 +32,15 @@ void gamegrid::create() {
     if (dynamic_cast<vm::game::receiver*>(e)) receiver = e->id();
   }
   init_switchs = g.switchs;
+  depth = 1000;
+}
+
+void gamegrid::draw(gfx& g) {
+  const picture_id cell = art_registry::get().picture("board_cell");
+  const point o = board_origin(w());
+  for (int c = 0; c < board_columns; ++c) {
+    for (int r = 0; r < board_rows; ++r) g.sprite(cell, 0, o.x + 64 * c + 32, o.y + 64 * r + 32);
+  }
 }
 
 }  // namespace vm::game
