@@ -12,7 +12,7 @@ TEST(command_line, reads_every_option) {
   auto o = parse_command_line({"--headless", "--frames", "120", "--seed", "42", "--save-dir", "s",
                                "--data-dir", "d", "--screenshot-at", "5:a.png",
                                "--screenshot-at", "9:b/c.png", "--script", "x.txt", "--level",
-                               "17"},
+                               "17", "--report", "r.json"},
                               error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -25,6 +25,7 @@ TEST(command_line, reads_every_option) {
   EXPECT_EQ(o->screenshots[1].second, "b/c.png");
   EXPECT_EQ(o->script, "x.txt");
   EXPECT_EQ(o->level, 17);
+  EXPECT_EQ(o->report, "r.json");
 }
 
 TEST(command_line, refuses_bad_arguments_with_a_reason) {
@@ -32,7 +33,7 @@ TEST(command_line, refuses_bad_arguments_with_a_reason) {
       {"--frames"},          {"--frames", "-3"},         {"--frames", "12x"},
       {"--seed", "abc"},     {"--screenshot-at", "5"},   {"--screenshot-at", "0:a.png"},
       {"--screenshot-at", "x:a.png"}, {"--screenshot-at", "5:"}, {"--level", "-1"},
-      {"--save-dir", ""},    {"--wat"},
+      {"--save-dir", ""},    {"--wat"}, {"--report"},
   };
   for (const auto& args : bad) {
     std::string error;

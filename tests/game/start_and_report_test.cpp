@@ -1,0 +1,49 @@
+// Starting straight in a level, and the report of where a run ended.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "board/controller.h"
+#include "board/mirror.h"
+#include "content/globals.h"
+#include "game/report.h"
+#include "game/setup.h"
+#include "harness/test_game.h"
+#include "startup/boot.h"
+
+namespace vm::game {
+namespace {
+
+TEST(start_level, a_level_is_selected_from_the_first_pack_that_names_it) {
+  test::test_game game;
+  reset_globals(game.w());
+  ASSERT_TRUE(select_global_level(7));
+  EXPECT_EQ(glob().pack_selected, 2);  // pack 1, counted from 1
+  EXPECT_EQ(glob().robot_selected, 1);
+  EXPECT_EQ(glob().level_selected_rel, 2);
+  EXPECT_EQ(glob().rs_levels, 3);
+  EXPECT_EQ(glob().level_selected, 7);
+  EXPECT_FALSE(select_global_level(999));
+  EXPECT_EQ(glob().level_selected, 999);
+}
+
+TEST(start_level, the_run_goes_straight_into_play_and_reports_its_state) {
+  test::test_game game;
+  app_options opts;
+  opts.level = 0;
+  setup_game(game.w(), opts);
+  game.run(1);
+  EXPECT_EQ(game.w().scene_name(), "playground");
+  game.run(3);
+  const nlohmann::json j = nlohmann::json::parse(state_report(game.w()));
+  EXPECT_EQ(j["scene"], "playground");
+  EXPECT_EQ(j["frame"], 4);
+  EXPECT_EQ(j["level"], 0);
+  EXPECT_TRUE(j.contains("connected"));
+  EXPECT_TRUE(j.contains("load_level"));
+  ASSERT_EQ(j["mirrors"].size(), std::size_t(game.w().count<mirror>(true)));
+  start_options().start_level = -1;
+}
+
+}  // namespace
+}  // namespace vm::game
