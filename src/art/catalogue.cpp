@@ -3,12 +3,16 @@
 
 #include "art/board_art.h"
 #include "art/marks.h"
+#include "art/play_art.h"
+#include "art/ui_art.h"
 
 namespace vm::art {
 
 void register_all() {
   register_marks();
   register_board_art();
+  register_ui_art();
+  register_play_art();
 }
 
 }  // namespace vm::art

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "menus/menu_scene.h"
 #include "play/game_gui.h"
+#include "play/transitions.h"
 #include "startup/boot.h"
 #include "startup/scenes.h"
 
@@ -25,6 +26,8 @@ void setup_game(world& w, const app_options& opts) {
   w.find_scene("menu")->start = start_menu_scene;
   w.find_scene("playground")->start = [](world& wd) { wd.create<levelparser>(0, 0); };
   level_hooks().create_controller = [](world& wd) { wd.create<game_gui>(0, 0); };
+  level_hooks().create_curtain = [](world& wd) { create_courtain(wd, 1); };
+  hooks().shift_heartbeat_path = [] { shift_heartbeat_path(171); };
   w.start_scene("boot");
 }
 

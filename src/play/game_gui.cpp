@@ -1,44 +1,276 @@
-// The selection marker turns around the selected mirror; it is cleared while play is not live.
+// Ends are tested win first, then time-out, then overload: the first one that holds opens
+// the result message, and the others wait for the next attempt.
 #include "play/game_gui.h"
 
+#include <algorithm>
+
+#include "board/board_ops.h"
+#include "board/element.h"
+#include "board/ray.h"
 #include "board/rotate_but.h"
+#include "board/switch_element.h"
 #include "content/globals.h"
+#include "content/helpers.h"
+#include "content/sound.h"
 #include "platform/gfx.h"
+#include "platform/input.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
+#include "play/game_mess.h"
+#include "play/play_hooks.h"
+#include "play/transitions.h"
+#include "progress/store.h"
+#include "ui/draw_kit.h"
 
 namespace vm::game {
 
+game_gui* the_game_gui(const world& w) { return w.first<game_gui>(true); }
+
 void game_gui::create() {
-  depth = -10;
-  active = 1;
+  world& wd = w();
+  audio& a = *wd.svc().sound;
+  a.stop_sound(art_registry::get().sound("music_menu"));
+  wd.svc().graphics->flush_textures();
+  play_mus("music_play");
+
+  globals& g = glob();
+  g.score = 0;
+  active = 0;
   connected = 0;
+  mess_shown = 0;
+
+  const int p = int(g.pack_selected) - 1, r = int(g.robot_selected) - 1,
+            l = int(g.level_selected_rel) - 1;
+  hs_string = level_key(p, r, l, "high");
+  high_score = get_scope(hs_string);
+
+  const scene& s = wd.current();
+  x = s.width / 2.0 + s.view0.x;
+  y = s.height / 2.0;
+  depth = -10;
+
+  ol_x = 2;
+  ol_y = 636;
+  ol_w = 19;
+  ol_h = 561;
   time = 120;
-  glob().score = 0;
-  if (truthy(glob().directional)) {
-    w().create<rotate_but>(220, 718);
-    w().create<rotate_but>(1144, 718);
+  timers[clock_timer] = frame_rate;
+
+  wd.create<guiheart>(0, 0);
+  if (hooks_for_play().create_pause_button) hooks_for_play().create_pause_button(wd, x - 2, 35);
+
+  if (truthy(g.directional)) {
+    for (double bx : {220.0, 1144.0}) wd.create<rotate_but>(bx, 718)->depth = depth - 1;
   }
+
+  power_up_time = 0;
+  power_up_nitro = 0;
+  power_up_nanobots = 0;
+  terminator_count = 0;
+  fast_boy_time = 3 * frame_rate;
+}
+
+void game_gui::timer(int n) {
+  if (n != clock_timer) return;
+  timers[clock_timer] = frame_rate;
+  if (truthy(active) && time > 0) time -= 1;
+}
+
+void game_gui::nanobots_strike() {
+  world& wd = w();
+  for (switch_* s : wd.each<switch_>(true)) {
+    const int c = s->column(), r = s->row();
+    if (c >= 0 && c < board_columns && r >= 0 && r < board_rows) {
+      glob().grid[std::size_t(c)][std::size_t(r)] = 0;
+    }
+    explode(*s);
+  }
+  play_sfx("snd_switch");
+  glob().switchs = 0;
+  release_exit();
+}
+
+void game_gui::open_result(int title, colour title_col, int text) {
+  const scene& s = w().current();
+  game_mess* m = w().create<game_mess>(hud_centre() - 250, s.height / 2.0 - 85 + s.view0.y);
+  m->title = message(title);
+  m->title_col = title_col;
+  m->q_text = message(text);
+  m->width = 500;
+  m->height = 170;
 }
 
 void game_gui::step() {
+  world& wd = w();
   globals& g = glob();
-  if (truthy(connected) && truthy(active)) active = 0;  // the beam reached the receiver
-  if (!truthy(active)) g.selected = no_entity;
-  g.selector_rot += 2;
-  if (g.selector_rot >= 360) g.selector_rot -= 360;
+  ray* r = wd.first<ray>(true);
+  audio& a = *wd.svc().sound;
+
+  // 1. The time power-up adds a second a frame, paused or not.
+  if (power_up_time > 0) {
+    power_up_time -= 1;
+    time += 1;
+  }
+  // 2. Nitro drains the meter, paused or not.
+  if (power_up_nitro == 1) {
+    const sound_id nitro = art_registry::get().sound("snd_nitro");
+    if (!a.sound_playing(nitro)) play_sfx(nitro);
+    if (r) r->load_level -= 10;
+    if (!r || r->load_level < 0) {
+      if (r) r->load_level = 0;
+      power_up_nitro = 0;
+      a.stop_sound(nitro);
+    }
+  }
+  // 3. The three-second allowance of a lightning win.
+  if (truthy(active) && fast_boy_time > 0) fast_boy_time -= 1;
+  // 4. Nanobots count down once the pause panel has gone.
+  if (!pause_panel_exists(wd) && power_up_nanobots > 0) {
+    const sound_id bots = art_registry::get().sound("snd_nanobots");
+    if (power_up_nanobots == 10 && !a.sound_playing(bots)) play_sfx(bots);
+    if (g.parts_system && g.particle5 >= 0) {
+      random_stream& rng = wd.deco_random();
+      for (int i = 0; i < 3; ++i) {
+        g.parts_system->burst(g.particle5, hud_centre() + rng.random_range(-10, 10),
+                              wd.current().height / 2.0 + rng.random_range(-10, 10), 3);
+      }
+    }
+    power_up_nanobots -= 1;
+    if (power_up_nanobots <= 0) nanobots_strike();
+  }
+  // 5. Win.
+  if (connected == 1 && mess_shown == 0) {
+    play_sfx("snd_connection");
+    if (hooks_for_play().explode_glitches) hooks_for_play().explode_glitches(wd);
+    active = 0;
+    mess_shown = 1;
+    open_result(11, c_yellow, 12);
+    if (hooks_for_play().create_shine) hooks_for_play().create_shine(wd, 10, 10);
+  }
+  // 6. Time out.
+  if (time == 0 && connected == 0 && mess_shown == 0) {
+    play_sfx("snd_failure");
+    active = 0;
+    mess_shown = 1;
+    open_result(13, c_red, 14);
+  }
+  // 7. Overload.
+  if (r && r->load_level >= 255 && mess_shown == 0) {
+    a.stop_sound(art_registry::get().sound("snd_overload"));
+    play_sfx("snd_failure");
+    active = 0;
+    mess_shown = 1;
+    open_result(15, c_red, 14);
+  }
+  // 8. After the message: back to the menu, or on with play when a power-up saved it.
+  if (mess_shown == 1 && !wd.exists<game_mess>(true) && !wd.exists<courtain>(true)) {
+    if (connected == 1 || time == 0 || (r && r->load_level >= 255)) {
+      return_to_menu(wd);
+    } else {
+      active = 1;
+      mess_shown = 0;
+    }
+  }
+  // 9. Nothing stays selected while play is not live.
+  if (!truthy(active)) {
+    g.selected = no_entity;
+    a.stop_sound(art_registry::get().sound("snd_random_mirror"));
+  }
+}
+
+void game_gui::key(int code) {
+  if (code == key_escape) w().goto_scene("editor");
+}
+
+void game_gui::draw_clock(gfx& g) const {
+  const double c = hud_centre();
+  colour col = c_green;
+  if (time > 120) {
+    g.circle(c - 3, 726, 37, false, col, col, 1);
+    col = c_cyan;
+  }
+  if (time > 0 && imod(time, 120) == 0) {
+    g.circle(c - 3, 726, 37, false, col, col, 1);
+  } else if (time > 0) {
+    g.set_colour(col);
+    g.set_alpha(1);
+    draw_circle_part(g, c - 2, 727, 37, 3 * imod(time, 120), 90, 0);
+  }
+}
+
+void game_gui::draw_top_bar(gfx& g) const {
+  const globals& gl = glob();
+  const double c = hud_centre();
+  const art_registry& art = art_registry::get();
+  struct icon {
+    const char* name;
+    double x;
+    colour tint;
+  };
+  const icon icons[] = {{"icon_pack", c - 260, c_white},
+                        {"icon_robot", c - 135, c_grey_cyan},
+                        {"icon_level", c + 125, c_white}};
+  for (const icon& i : icons) {
+    const picture_id pic = art.picture(i.name);
+    for (const point d : {point{-2, 0}, point{2, 0}, point{0, -2}, point{0, 2}}) {
+      g.sprite(pic, 0, i.x + d.x, 25 + d.y, 0.6, 0.6, 0, c_black, 1);
+    }
+    g.sprite(pic, 0, i.x, 25, 0.6, 0.6, 0, i.tint, 1);
+  }
+  g.set_font(font_role::medium_menu);
+  g.set_halign(halign::center);
+  g.set_valign(valign::middle);
+  auto two = [](double v) { return string_lpad(std::to_string(std::llround(v)), 2, "0"); };
+  text_sourronded(g, c - 200, 25, two(gl.pack_selected - 1), c_white);
+  text_sourronded(g, c - 80, 25, two(gl.robot_selected), c_white);
+  text_sourronded(g, c + 185, 25, two(gl.level_selected_rel), c_white);
 }
 
 void game_gui::draw(gfx& g) {
-  const entity* m = w().find(glob().selected);
-  if (!m) return;
+  world& wd = w();
+  globals& gl = glob();
+  const ray* r = wd.first<ray>(true);
+  const double load = r ? r->load_level : 0;
+  const double c = hud_centre();
   const art_registry& art = art_registry::get();
-  const double rot = glob().selector_rot;
-  g.sprite(art.picture("selector_ring"), 0, m->x, m->y, 1, 1, rot);
-  for (int k = 0; k < 3; ++k) {
-    const double a = rot + 120 * k;
-    g.sprite(art.picture("selector_triangle"), 0, m->x + lengthdir_x(44, a), m->y + lengthdir_y(44, a),
-             1, 1, a + 180);
+
+  // 1. The two overload meters, filling from the bottom, yellow to red.
+  const double fill = std::clamp(load * 100 / 256, 0.0, 100.0) / 100;
+  if (fill > 0) {
+    const colour col = merge_colour(c_yellow, c_red, fill);
+    const double top = ol_y - ol_h * fill;
+    g.rectangle(170 + ol_x, top, 170 + ol_x + ol_w, ol_y, false, col, 1);
+    g.rectangle(1192 - ol_w - ol_x, top, 1192 - ol_x, ol_y, false, col, 1);
+  }
+  // 2. The HUD frame.
+  g.sprite(art.picture("hud_frame"), 0, 170, 0);
+  // 3, 4. Overload warnings and the glow behind the clock.
+  const blend_mode was = g.state().blend;
+  g.set_blend(blend_mode::additive);
+  if (r && r->overload) {
+    const double flicker = 0.8 - wd.deco_random().irandom(30) / 100.0;
+    g.circle(199, 50, 50, false, c_red, c_black, flicker);
+    g.circle(1161, 50, 50, false, c_red, c_black, flicker);
+  }
+  g.circle(c - 2, 727, 50, false, c_red, c_black, 1);
+  g.set_blend(was);
+  // 5. The clock.
+  draw_clock(g);
+  // 6. The score.
+  g.set_font(font_role::medium_menu);
+  g.set_halign(halign::center);
+  g.set_valign(valign::middle);
+  draw_text_alpha_grad(g, c + 250, 740, string_lpad(std::to_string(std::llround(gl.score)), 10, "0"),
+                       c_white, 0.5);
+  // 7. The top bar.
+  draw_top_bar(g);
+  // 8. The selection marker.
+  if (const entity* m = wd.find(gl.selected); m && gl.selected > 0) {
+    g.set_blend(blend_mode::additive);
+    g.sprite(art.picture("selector_ring"), 0, m->x, m->y, 1, 1, gl.selector_rot);
+    g.sprite(art.picture("selector_triangle"), 0, m->x, m->y, 1, 1, -gl.selector_rot);
+    g.set_blend(was);
+    gl.selector_rot = imod(gl.selector_rot + 4, 360);
   }
 }
 

@@ -1,7 +1,8 @@
-// The game controller of an attempt. For now the board's part of it: the attempt is live
-// once the level has loaded, the beam reaching the receiver wins it, and the selected mirror
-// is marked. The clock, power-ups, HUD and result grow here.
+// The game controller of one attempt: the clock, running power-ups, the three ends of an
+// attempt and the HUD around the board.
 #pragma once
+
+#include <string>
 
 #include "board/controller.h"
 
@@ -9,9 +10,35 @@ namespace vm::game {
 
 class game_gui final : public board_controller {
  public:
+  double mess_shown = 0;  // 1 from an end of attempt until play resumes
+  std::string hs_string;  // progress key of this level's high score
+  double high_score = 0;
+  double power_up_time = 0;      // frames of the time power-up still to apply
+  double power_up_nitro = 0;     // 1 while nitro drains the meter
+  double power_up_nanobots = 0;  // frames until the nanobots strike
+  double fast_boy_time = 0;      // frames of the three-second allowance
+  double terminator_count = 0;   // glitches tapped in this attempt
+  double ol_x = 2, ol_y = 636, ol_w = 19, ol_h = 561;
+
+  static constexpr int clock_timer = 0;
+
   void create() override;
+  void timer(int n) override;
   void step() override;
+  void key(int code) override;
   void draw(gfx& g) override;
+
+  // The HUD centre: the middle of the visible part of the scene.
+  double hud_centre() const { return x; }
+
+ private:
+  void open_result(int title, colour title_col, int text);
+  void nanobots_strike();
+  void draw_clock(gfx& g) const;
+  void draw_top_bar(gfx& g) const;
 };
+
+// The controller of the playground, or null.
+game_gui* the_game_gui(const world& w);
 
 }  // namespace vm::game

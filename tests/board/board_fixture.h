@@ -59,6 +59,8 @@ class board_test : public ::testing::Test {
     // A second load in one test starts from an empty scene, as a scene change would.
     for (entity* e : game.w().each<entity>(true)) e->destroy();
     game.w().start_scene("playground");
+    // Live at once, as the countdown would make it.
+    if (board_controller* c = ctrl()) c->active = 1;
   }
 
   ray* beam() { return game.w().first<ray>(true); }

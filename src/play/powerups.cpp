@@ -1,0 +1,54 @@
+// The time and nitro effects run under any panel; the nanobots wait for the pause panel to go.
+#include "play/powerups.h"
+
+#include "content/globals.h"
+#include "content/sound.h"
+#include "platform/gfx.h"
+#include "platform/world.h"
+#include "play/game_gui.h"
+#include "progress/achievements.h"
+#include "progress/inventory.h"
+
+namespace vm::game {
+
+void execute_powerup(entity& from, const std::string& item) {
+  globals& g = glob();
+  g.inventory.set(item, g.inventory.number(item, 0) - 1);
+  save_inventory();
+  achievement_do(12);
+  std::string icon;
+  for (const good& row : goods()) {
+    if (row.item == item) icon = row.icon;
+  }
+  gp_powup_deployed* flash = from.w().create<gp_powup_deployed>(from.x, from.y);
+  flash->icon = art_registry::get().picture(icon);
+  game_gui* ctrl = the_game_gui(from.w());
+  if (!ctrl) return;
+  if (item == "vm_nanobots") {
+    play_sfx("snd_nanobots");
+    ctrl->power_up_nanobots = 20;
+    g.switchs = 0;
+  } else if (item == "vm_time") {
+    ctrl->power_up_time = 120;
+    play_sfx("snd_time");
+  } else if (item == "vm_nitro") {
+    ctrl->power_up_nitro = 1;
+  }
+}
+
+void gp_powup_deployed::create() {
+  depth = -1100;
+  alpha_ = 0.5;
+}
+
+void gp_powup_deployed::draw(gfx& g) {
+  const blend_mode was = g.state().blend;
+  g.set_blend(blend_mode::additive);
+  const double s = 1 + 3 / alpha_;
+  g.sprite(icon, 0, x, y, s, s, 0, c_white, alpha_);
+  g.set_blend(was);
+  alpha_ -= 0.025;
+  if (alpha_ <= 1e-9) destroy();  // twenty frames, whatever the rounding of the steps
+}
+
+}  // namespace vm::game

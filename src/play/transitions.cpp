@@ -1,0 +1,17 @@
+// The end of an attempt always leaves through a closing curtain, never by a bare scene change.
+#include "play/transitions.h"
+
+#include "content/globals.h"
+#include "content/sound.h"
+
+namespace vm::game {
+
+void return_to_menu(world& w) {
+  w.particles().clear();
+  create_courtain(w, -1);
+  play_sfx("snd_transition");
+}
+
+void one_life_less() { glob().initial_menu = 3; }
+
+}  // namespace vm::game

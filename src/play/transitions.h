@@ -1,0 +1,16 @@
+// The two operations that end an attempt, with the curtain and heart monitor they work with.
+#pragma once
+
+#include "platform/world.h"
+#include "play/courtain.h"
+#include "play/guiheart.h"
+
+namespace vm::game {
+
+// Clears the particles, closes the curtain (which then opens the menu scene) and plays the
+// transition sound.
+void return_to_menu(world& w);
+// A lost attempt returns to the level selector.
+void one_life_less();
+
+}  // namespace vm::game

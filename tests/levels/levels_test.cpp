@@ -1,0 +1,259 @@
+// The level checker: board errors, the fewest-turn search on small boards, and the shipped levels.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/content_files.h"
+#include "harness/test_game.h"
+#include "levels/checker.h"
+#include "platform/world.h"
+
+namespace vm::levels {
+namespace {
+
+// Type codes as the level string stores them (type code + 1).
+enum stored : int {
+  emitter = 1,
+  mirror = 2,
+  receiver = 3,
+  switch_ = 4,
+  lever = 19,
+  random_mirror = 18,
+  atile_4 = 13,
+  teleport_2 = 22,
+};
+
+constexpr int no_tie = 255;
+int tie(int column, int row) { return column | (row << 4); }
+
+std::string rec(int column, int row, int code, int b0 = 0, int b1 = 0, int b2 = no_tie,
+                int b3 = 0) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X%02X%02X%02X", column, row, code, b0, b1, b2,
+                b3);
+  return buf;
+}
+
+// A content folder holding one levels.dat of the given levels, numbered from 0.
+class level_folder {
+ public:
+  explicit level_folder(const std::vector<std::string>& levels) {
+    std::ofstream f(dir_.file("levels.dat"));
+    f << "; test levels\n[HEADER]\nbytes=4\nlevels=" << levels.size() - 1 << "\n\n[DATA]\n";
+    for (std::size_t i = 0; i < levels.size(); ++i) f << i << "=" << levels[i] << "\n";
+  }
+  const std::string& path() const { return dir_.path(); }
+  level_result check(int level = 0, const search_limits& limits = {}) const {
+    return check_level(dir_.path(), level, limits);
+  }
+
+ private:
+  test::temp_dir dir_;
+};
+
+// The beam leaves the emitter going right and meets the mirror at (7,4); the receiver
+// above the mirror faces down, so the mirror must send the beam up (position 4, or 20).
+std::string one_mirror(int start) {
+  return rec(1, 4, emitter, 0) + rec(7, 4, mirror, start) + rec(7, 1, receiver, 3);
+}
+
+TEST(BoardErrors, FindsWhatMakesABoardUnplayable) {
+  const std::string e = rec(1, 4, emitter), r = rec(12, 4, receiver, 2);
+  struct row {
+    std::string level;
+    std::string error;  // expected in the report; empty for none
+  } rows[] = {
+      {e + r, ""},
+      {"", "no level string"},
+      {r, "0 emitters (one needed)"},
+      {e + e + r, "2 emitters (one needed)"},
+      {e, "0 receivers (one needed)"},
+      {e + r + rec(3, 3, teleport_2), "teleport colour 2: 1 teleports (a pair needed)"},
+      {e + r + rec(3, 3, teleport_2) + rec(5, 5, teleport_2), ""},
+      {e + r + rec(3, 3, teleport_2) + rec(5, 5, teleport_2) + rec(6, 6, teleport_2),
+       "teleport colour 2: 3 teleports"},
+      {e + r + rec(15, 2, mirror, 4), "(0F02020400FF00) is outside the board"},
+      {e + r + rec(2, 9, mirror, 4), "is outside the board"},
+      {e + r + "0303ZZ0400FF00", "(0303ZZ0400FF00) is not hexadecimal"},
+      {e + r + "0303", "4 characters after the last whole record"},
+      {e + r + rec(1, 4, mirror, 4), "two elements in cell (1,4)"},
+      {e + rec(12, 4, receiver, 7), "receiver at (12,4) faces 7"},
+  };
+  for (const row& c : rows) {
+    const board_report b = read_board(c.level);
+    if (c.error.empty()) {
+      EXPECT_TRUE(b.errors.empty()) << c.level << ": " << (b.errors.empty() ? "" : b.errors[0]);
+      continue;
+    }
+    bool found = false;
+    for (const std::string& err : b.errors) found = found || err.find(c.error) != std::string::npos;
+    EXPECT_TRUE(found) << c.level << " should report " << c.error;
+  }
+}
+
+TEST(BoardErrors, ABrokenBoardIsNotSearchedAndFailsTheCheck) {
+  const level_folder f({rec(12, 4, receiver, 2)});
+  const level_result r = f.check();
+  EXPECT_EQ(r.outcome, verdict::errors);
+  EXPECT_TRUE(level_failed(r));
+  EXPECT_EQ(r.states, 0u);
+  EXPECT_EQ(result_line(r), "level 0: errors: 0 emitters (one needed)");
+}
+
+TEST(BoardErrors, WarnsOfRandomStartsAndTiesToNothing) {
+  const board_report b = read_board(one_mirror(0) + rec(3, 3, atile_4, 0, 0, tie(9, 9)));
+  EXPECT_TRUE(b.errors.empty());
+  ASSERT_EQ(b.warnings.size(), 2u);
+  EXPECT_EQ(b.warnings[0], "mirror at (7,4) starts at a random position");
+  EXPECT_EQ(b.warnings[1], "element at (3,3) is tied to (9,9), where there is no lever or receiver");
+}
+
+TEST(Search, FindsTheFewestTurnsOfOneMirror) {
+  // From 10 the nearer of the two good positions is 4, six turns clockwise.
+  struct row {
+    int start;
+    int turns;
+    int steps;
+  } rows[] = {{10, 6, -1}, {1, 3, 1}, {25, 5, -1}, {13, 7, 1}};
+  for (const row& c : rows) {
+    const level_folder f({one_mirror(c.start)});
+    const level_result r = f.check();
+    ASSERT_EQ(r.outcome, verdict::solved) << c.start;
+    EXPECT_EQ(r.fewest, c.turns) << c.start;
+    EXPECT_EQ(r.full, c.turns) << "no switches: every solution is 100%";
+    ASSERT_EQ(r.fewest_turns.size(), std::size_t(c.turns));
+    for (const turn& t : r.fewest_turns) EXPECT_EQ(t, (turn{7, 4, c.steps}));
+    EXPECT_FALSE(level_failed(r));
+  }
+  const level_folder f({one_mirror(10)});
+  EXPECT_EQ(result_line(f.check()), "level 0: ok, solved in 6 turns, 100% in 6 turns");
+}
+
+TEST(Search, ASolutionReplayedReachesTheReceiver) {
+  const level_folder f({one_mirror(10)});
+  const level_result r = f.check();
+  EXPECT_TRUE(replay(f.path(), 0, r.fewest_turns).contact);
+  std::vector<turn> short_one(r.fewest_turns.begin(), r.fewest_turns.end() - 1);
+  EXPECT_FALSE(replay(f.path(), 0, short_one).contact);
+}
+
+TEST(Search, AReceiverWalledInIsUnsolvable) {
+  const level_folder f({rec(1, 4, emitter) + rec(5, 4, mirror, 3) + rec(5, 1, mirror, 5) +
+                        rec(10, 4, receiver, 2) + rec(9, 4, atile_4) + rec(11, 4, atile_4) +
+                        rec(10, 3, atile_4) + rec(10, 5, atile_4)});
+  const level_result r = f.check();
+  EXPECT_EQ(r.outcome, verdict::unsolvable);
+  EXPECT_TRUE(level_failed(r));
+  EXPECT_EQ(result_line(r), "level 0: unsolvable");
+}
+
+TEST(Search, ASwitchOffTheWayCostsTurnsForTheHundredPercent) {
+  // The beam goes straight to the receiver with the mirror at 0; the switch above the
+  // mirror needs it at 4 first.
+  const std::string board = rec(1, 4, emitter) + rec(7, 4, mirror, 2) +
+                            rec(7, 1, switch_, 0, 0, no_tie, 20) + rec(13, 4, receiver, 2);
+  struct row {
+    std::string extra;
+    int fewest;
+    int full;
+  } rows[] = {
+      {"", 2, 6},  // an open exit: the switch can be left standing
+      // The exit blocked until the last switch breaks: only the 100% way wins.
+      {rec(11, 4, atile_4, 0, 0, tie(13, 4)), 6, 6},
+  };
+  for (const row& c : rows) {
+    const level_folder f({board + c.extra});
+    const level_result r = f.check();
+    ASSERT_EQ(r.outcome, verdict::solved);
+    EXPECT_EQ(r.fewest, c.fewest);
+    EXPECT_EQ(r.full, c.full);
+    const replay_result full = replay(f.path(), 0, r.full_turns);
+    EXPECT_TRUE(full.contact);
+    EXPECT_EQ(full.switches_left, 0);
+    EXPECT_EQ(replay(f.path(), 0, r.fewest_turns).switches_left, c.fewest == c.full ? 0 : 1);
+  }
+}
+
+TEST(Search, ASwitchNoBeamCanReachMakesTheHundredPercentImpossible) {
+  // No line from the mirror's centre passes the corner cell's centre.
+  const level_folder f({one_mirror(10) + rec(0, 0, switch_, 0, 0, no_tie, 20)});
+  const level_result r = f.check();
+  ASSERT_EQ(r.outcome, verdict::solved);
+  EXPECT_EQ(r.fewest, 6);
+  EXPECT_TRUE(r.full_impossible);
+  EXPECT_FALSE(level_failed(r));
+  EXPECT_EQ(result_line(r), "level 0: ok, solved in 6 turns, 100% impossible");
+}
+
+TEST(Search, ASwitchOnTheWayBreaksBeforeTheBeamGoesOn) {
+  const level_folder f({rec(1, 4, emitter) + rec(3, 4, switch_, 0, 0, no_tie, 30) +
+                        rec(7, 4, mirror, 2) + rec(7, 1, receiver, 3) +
+                        rec(7, 2, atile_4, 0, 0, tie(7, 1))});
+  const level_result r = f.check();
+  ASSERT_EQ(r.outcome, verdict::solved);
+  EXPECT_EQ(r.fewest, 2);
+  EXPECT_EQ(r.full, 2);
+}
+
+TEST(Search, TheLeverMustBeThrownToSinkTheWall) {
+  // The mirror sends the beam down to the lever (position 12) and then on to the receiver
+  // (position 16); the wall in the way sinks only if it is tied to the lever.
+  const std::string board = rec(1, 4, emitter) + rec(5, 4, mirror, 6) + rec(5, 7, lever) +
+                            rec(12, 4, receiver, 2);
+  const level_folder tied({board + rec(9, 4, atile_4, 0, 0, tie(5, 7))});
+  const level_result r = tied.check();
+  ASSERT_EQ(r.outcome, verdict::solved);
+  EXPECT_EQ(r.fewest, 10);
+  EXPECT_EQ(r.fewest_turns.front(), (turn{5, 4, 1}));
+
+  const level_folder untied({board + rec(9, 4, atile_4)});
+  EXPECT_EQ(untied.check().outcome, verdict::unsolvable);
+}
+
+TEST(Search, ARandomMirrorInTheBeamLeavesTheLevelUnproven) {
+  const std::string board = rec(1, 4, emitter) + rec(12, 4, receiver, 2);
+  const level_folder met({board + rec(6, 4, random_mirror)});
+  const level_result r = met.check();
+  EXPECT_EQ(r.outcome, verdict::not_proven);
+  EXPECT_EQ(r.why, "random or turning parts in the beam");
+  EXPECT_FALSE(level_failed(r)) << "not proven is a warning, not a failure";
+  EXPECT_EQ(result_line(r), "level 0: not proven (random or turning parts in the beam)");
+
+  // One off the way is never met by the solution.
+  const level_folder aside({one_mirror(10) + rec(10, 7, random_mirror)});
+  const level_result a = aside.check();
+  EXPECT_EQ(a.outcome, verdict::solved);
+  EXPECT_EQ(a.fewest, 6);
+}
+
+TEST(Search, ASearchOverItsBudgetIsNotProven) {
+  const level_folder f({rec(1, 4, emitter) + rec(5, 4, mirror, 6) + rec(5, 7, lever) +
+                        rec(12, 4, receiver, 2) + rec(9, 4, atile_4, 0, 0, tie(5, 7))});
+  search_limits small;
+  small.max_states = 4;
+  const level_result r = f.check(0, small);
+  EXPECT_EQ(r.outcome, verdict::not_proven);
+  EXPECT_EQ(r.why, "budget");
+  EXPECT_EQ(result_line(r), "level 0: not proven (budget)");
+}
+
+TEST(ShippedLevels, EveryLevelIsSoundAndSolvableAtOneHundredPercent) {
+  file_places places;
+  places.data_dir = VM_TEST_DATA_DIR;
+  const int highest = game::levels_highest(places);
+  ASSERT_GE(highest, 23);
+  for (int n = 0; n <= highest; ++n) {
+    const level_result r = check_level(VM_TEST_DATA_DIR, n);
+    EXPECT_TRUE(r.errors.empty()) << result_line(r);
+    EXPECT_TRUE(r.warnings.empty()) << "level " << n << ": " << r.warnings.front();
+    EXPECT_EQ(r.outcome, verdict::solved) << result_line(r);
+    EXPECT_GE(r.full, 0) << result_line(r);
+    EXPECT_GT(r.fewest, 0) << "level " << n << " must not start solved";
+  }
+}
+
+}  // namespace
+}  // namespace vm::levels
