@@ -4,7 +4,9 @@
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "content/settings.h"
+#include "progress/new_achievement.h"
 #include "progress/store.h"
+#include "platform/world.h"
 
 namespace vm::game {
 
@@ -25,7 +27,7 @@ void achievement_do(int n) {
   save_setting("SETTINGS", "unseen_achievements", g.unseen_achievements);
   g.player_scope.set(key, level + 1);
   save_player_scope();
-  // The popup that shows the grant comes with the result screen's work; nothing is shown yet.
+  if (g.w && !g.w->exists<new_achievement>(true)) g.w->create<new_achievement>(0, 0);
 }
 
 void achievement_threshold(int n, double value, double t1, double t2, double t3) {

@@ -11,7 +11,7 @@
 #include "board/teleport.h"
 #include "board/board_ops.h"
 #include "board/walls.h"
-#include "board_fixture.h"
+#include "harness/board_fixture.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
 

@@ -2,7 +2,7 @@
 #include "board/geometry.h"
 
 #include "board/walls.h"
-#include "board_fixture.h"
+#include "harness/board_fixture.h"
 
 namespace vm::game::test_board {
 namespace {

@@ -4,7 +4,7 @@
 #include "board/lever.h"
 #include "board/mirror.h"
 #include "board/switch_element.h"
-#include "board_fixture.h"
+#include "harness/board_fixture.h"
 #include "progress/achievements.h"
 #include "progress/store.h"
 
