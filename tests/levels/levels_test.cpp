@@ -32,13 +32,12 @@ int tie(int column, int row) { return column | (row << 4); }
 std::string rec(int column, int row, int code, int b0 = 0, int b1 = 0, int b2 = no_tie,
                 int b3 = 0) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X%02X%02X%02X", column, row, code, b0, b1, b2,
-                b3);
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X%02X%02X%02X", column, row, code, b0, b1, b2, b3);
   return buf;
 }
 
 // A content folder holding one levels.dat of the given levels, numbered from 0.
-class level_folder {
+class level_folder final {
  public:
   explicit level_folder(const std::vector<std::string>& levels) {
     std::ofstream f(dir_.file("levels.dat"));
@@ -60,7 +59,7 @@ std::string one_mirror(int start) {
   return rec(1, 4, emitter, 0) + rec(7, 4, mirror, start) + rec(7, 1, receiver, 3);
 }
 
-TEST(BoardErrors, FindsWhatMakesABoardUnplayable) {
+TEST(board_errors, are_found_in_what_makes_a_board_unplayable) {
   const std::string e = rec(1, 4, emitter), r = rec(12, 4, receiver, 2);
   struct row {
     std::string level;
@@ -94,7 +93,7 @@ TEST(BoardErrors, FindsWhatMakesABoardUnplayable) {
   }
 }
 
-TEST(BoardErrors, ABrokenBoardIsNotSearchedAndFailsTheCheck) {
+TEST(board_errors, keep_the_board_from_the_search_and_fail_the_check) {
   const level_folder f({rec(12, 4, receiver, 2)});
   const level_result r = f.check();
   EXPECT_EQ(r.outcome, verdict::errors);
@@ -103,15 +102,16 @@ TEST(BoardErrors, ABrokenBoardIsNotSearchedAndFailsTheCheck) {
   EXPECT_EQ(result_line(r), "level 0: errors: 0 emitters (one needed)");
 }
 
-TEST(BoardErrors, WarnsOfRandomStartsAndTiesToNothing) {
+TEST(board_errors, leave_random_starts_and_ties_to_nothing_as_warnings) {
   const board_report b = read_board(one_mirror(0) + rec(3, 3, atile_4, 0, 0, tie(9, 9)));
   EXPECT_TRUE(b.errors.empty());
   ASSERT_EQ(b.warnings.size(), 2u);
   EXPECT_EQ(b.warnings[0], "mirror at (7,4) starts at a random position");
-  EXPECT_EQ(b.warnings[1], "element at (3,3) is tied to (9,9), where there is no lever or receiver");
+  EXPECT_EQ(b.warnings[1],
+            "element at (3,3) is tied to (9,9), where there is no lever or receiver");
 }
 
-TEST(Search, FindsTheFewestTurnsOfOneMirror) {
+TEST(search, finds_the_fewest_turns_of_one_mirror) {
   // From 10 the nearer of the two good positions is 4, six turns clockwise.
   struct row {
     int start;
@@ -132,7 +132,7 @@ TEST(Search, FindsTheFewestTurnsOfOneMirror) {
   EXPECT_EQ(result_line(f.check()), "level 0: ok, solved in 6 turns, 100% in 6 turns");
 }
 
-TEST(Search, ASolutionReplayedReachesTheReceiver) {
+TEST(search, gives_turns_that_reach_the_receiver_when_replayed) {
   const level_folder f({one_mirror(10)});
   const level_result r = f.check();
   EXPECT_TRUE(replay(f.path(), 0, r.fewest_turns).contact);
@@ -140,7 +140,7 @@ TEST(Search, ASolutionReplayedReachesTheReceiver) {
   EXPECT_FALSE(replay(f.path(), 0, short_one).contact);
 }
 
-TEST(Search, AReceiverWalledInIsUnsolvable) {
+TEST(search, proves_a_walled_in_receiver_unsolvable) {
   const level_folder f({rec(1, 4, emitter) + rec(5, 4, mirror, 3) + rec(5, 1, mirror, 5) +
                         rec(10, 4, receiver, 2) + rec(9, 4, atile_4) + rec(11, 4, atile_4) +
                         rec(10, 3, atile_4) + rec(10, 5, atile_4)});
@@ -150,7 +150,7 @@ TEST(Search, AReceiverWalledInIsUnsolvable) {
   EXPECT_EQ(result_line(r), "level 0: unsolvable");
 }
 
-TEST(Search, ASwitchOffTheWayCostsTurnsForTheHundredPercent) {
+TEST(search, counts_the_turns_a_switch_off_the_way_costs_the_hundred_percent) {
   // The beam goes straight to the receiver with the mirror at 0; the switch above the
   // mirror needs it at 4 first.
   const std::string board = rec(1, 4, emitter) + rec(7, 4, mirror, 2) +
@@ -177,7 +177,7 @@ TEST(Search, ASwitchOffTheWayCostsTurnsForTheHundredPercent) {
   }
 }
 
-TEST(Search, ASwitchNoBeamCanReachMakesTheHundredPercentImpossible) {
+TEST(search, proves_the_hundred_percent_impossible_past_an_unreachable_switch) {
   // No line from the mirror's centre passes the corner cell's centre.
   const level_folder f({one_mirror(10) + rec(0, 0, switch_, 0, 0, no_tie, 20)});
   const level_result r = f.check();
@@ -188,7 +188,7 @@ TEST(Search, ASwitchNoBeamCanReachMakesTheHundredPercentImpossible) {
   EXPECT_EQ(result_line(r), "level 0: ok, solved in 6 turns, 100% impossible");
 }
 
-TEST(Search, ASwitchOnTheWayBreaksBeforeTheBeamGoesOn) {
+TEST(search, waits_for_a_switch_on_the_way_to_break) {
   const level_folder f({rec(1, 4, emitter) + rec(3, 4, switch_, 0, 0, no_tie, 30) +
                         rec(7, 4, mirror, 2) + rec(7, 1, receiver, 3) +
                         rec(7, 2, atile_4, 0, 0, tie(7, 1))});
@@ -198,11 +198,11 @@ TEST(Search, ASwitchOnTheWayBreaksBeforeTheBeamGoesOn) {
   EXPECT_EQ(r.full, 2);
 }
 
-TEST(Search, TheLeverMustBeThrownToSinkTheWall) {
+TEST(search, throws_the_lever_that_sinks_the_wall) {
   // The mirror sends the beam down to the lever (position 12) and then on to the receiver
   // (position 16); the wall in the way sinks only if it is tied to the lever.
-  const std::string board = rec(1, 4, emitter) + rec(5, 4, mirror, 6) + rec(5, 7, lever) +
-                            rec(12, 4, receiver, 2);
+  const std::string board =
+      rec(1, 4, emitter) + rec(5, 4, mirror, 6) + rec(5, 7, lever) + rec(12, 4, receiver, 2);
   const level_folder tied({board + rec(9, 4, atile_4, 0, 0, tie(5, 7))});
   const level_result r = tied.check();
   ASSERT_EQ(r.outcome, verdict::solved);
@@ -213,7 +213,7 @@ TEST(Search, TheLeverMustBeThrownToSinkTheWall) {
   EXPECT_EQ(untied.check().outcome, verdict::unsolvable);
 }
 
-TEST(Search, ARandomMirrorInTheBeamLeavesTheLevelUnproven) {
+TEST(search, leaves_a_level_unproven_when_the_beam_meets_a_random_mirror) {
   const std::string board = rec(1, 4, emitter) + rec(12, 4, receiver, 2);
   const level_folder met({board + rec(6, 4, random_mirror)});
   const level_result r = met.check();
@@ -229,7 +229,7 @@ TEST(Search, ARandomMirrorInTheBeamLeavesTheLevelUnproven) {
   EXPECT_EQ(a.fewest, 6);
 }
 
-TEST(Search, ASearchOverItsBudgetIsNotProven) {
+TEST(search, leaves_a_level_unproven_past_its_budget) {
   const level_folder f({rec(1, 4, emitter) + rec(5, 4, mirror, 6) + rec(5, 7, lever) +
                         rec(12, 4, receiver, 2) + rec(9, 4, atile_4, 0, 0, tie(5, 7))});
   search_limits small;
@@ -240,20 +240,39 @@ TEST(Search, ASearchOverItsBudgetIsNotProven) {
   EXPECT_EQ(result_line(r), "level 0: not proven (budget)");
 }
 
-TEST(ShippedLevels, EveryLevelIsSoundAndSolvableAtOneHundredPercent) {
+file_places shipped() {
   file_places places;
   places.data_dir = VM_TEST_DATA_DIR;
-  const int highest = game::levels_highest(places);
-  ASSERT_GE(highest, 23);
-  for (int n = 0; n <= highest; ++n) {
-    const level_result r = check_level(VM_TEST_DATA_DIR, n);
-    EXPECT_TRUE(r.errors.empty()) << result_line(r);
-    EXPECT_TRUE(r.warnings.empty()) << "level " << n << ": " << r.warnings.front();
-    EXPECT_EQ(r.outcome, verdict::solved) << result_line(r);
-    EXPECT_GE(r.full, 0) << result_line(r);
-    EXPECT_GT(r.fewest, 0) << "level " << n << " must not start solved";
-  }
+  return places;
 }
+
+std::vector<int> shipped_levels() {
+  std::vector<int> out;
+  for (int n = 0; n <= game::levels_highest(shipped()); ++n) out.push_back(n);
+  return out;
+}
+
+TEST(shipped_levels, cover_every_level_the_packs_name) {
+  EXPECT_EQ(game::levels_highest(shipped()), 23);
+}
+
+// One test a level, so that the slow searches run side by side.
+class shipped_level : public testing::TestWithParam<int> {};
+
+TEST_P(shipped_level, is_sound_and_proven_solvable_at_one_hundred_percent) {
+  const int n = GetParam();
+  const level_result r = check_level(VM_TEST_DATA_DIR, n);
+  EXPECT_TRUE(r.errors.empty()) << result_line(r);
+  EXPECT_TRUE(r.warnings.empty()) << "level " << n << ": " << r.warnings.front();
+  EXPECT_EQ(r.outcome, verdict::solved) << result_line(r);
+  EXPECT_GE(r.full, 0) << result_line(r);
+  EXPECT_GT(r.fewest, 0) << "level " << n << " must not start solved";
+  const replay_result played = replay(VM_TEST_DATA_DIR, n, r.full_turns);
+  EXPECT_TRUE(played.contact);
+  EXPECT_EQ(played.switches_left, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(data, shipped_level, testing::ValuesIn(shipped_levels()));
 
 }  // namespace
 }  // namespace vm::levels

@@ -38,11 +38,11 @@
 #include "content/content_files.h"
 #include "content/globals.h"
 #include "content/helpers.h"
+#include "platform/files.h"
 #include "platform/headless/fake_http.h"
 #include "platform/headless/fake_services.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/recording_gfx.h"
-#include "platform/files.h"
 #include "platform/world.h"
 #include "play/game_gui.h"
 #include "startup/scenes.h"
@@ -70,7 +70,7 @@ bool is_hex(char c) {
 // -- the headless game ----------------------------------------------------------------
 
 // A temporary folder for whatever the board saves (achievements write the settings file).
-class scratch_dir {
+class scratch_dir final {
  public:
   scratch_dir() {
     std::string tmpl =
@@ -97,7 +97,7 @@ enum class part { fixed, mirror, turning, switch_, lever, random };
 
 // The playground of one level on the recording and fake services. Each load is a fresh world
 // started exactly as the game starts the playground scene.
-class playground {
+class playground final {
  public:
   playground(const std::string& data_dir, int level) : level_(level) {
     art::register_all();
@@ -106,10 +106,11 @@ class playground {
     file_places from;
     from.data_dir = data_dir;
     data_dir_ = content_.path();
-    atomic_write(join_path(data_dir_, "levels.dat"),
-                 "; one level to check\n[HEADER]\nbytes=" + std::to_string(game::levels_bytes(from)) +
-                     "\nlevels=" + std::to_string(level) + "\n\n[DATA]\n" + std::to_string(level) +
-                     "=" + game::level_string(from, level) + "\n");
+    atomic_write(
+        join_path(data_dir_, "levels.dat"),
+        "; one level to check\n[HEADER]\nbytes=" + std::to_string(game::levels_bytes(from)) +
+            "\nlevels=" + std::to_string(level) + "\n\n[DATA]\n" + std::to_string(level) + "=" +
+            game::level_string(from, level) + "\n");
   }
   ~playground() {
     world_.reset();
@@ -240,7 +241,7 @@ struct settled {
 
 int clamp_byte(double v) { return int(std::clamp(std::round(v), 0.0, 255.0)); }
 
-class board_search {
+class board_search final {
  public:
   board_search(const std::string& data_dir, int level, const search_limits& limits)
       : game_(data_dir, level), limits_(limits) {}
@@ -458,7 +459,7 @@ int circular(int from, int to) {
 // beam first meets that mirror: the search tries them there, every position at the turns it
 // costs, rather than counting out every setting of mirrors the beam never comes near. It
 // finds the same fewest turns as trying every turn of every mirror.
-class solver {
+class solver final {
  public:
   solver(board_search& search, const search_limits& limits, level_result& res)
       : search_(search), limits_(limits), res_(res), elements_(search.elements()) {}
@@ -714,15 +715,15 @@ board_report read_board(const std::string& level) {
       if (r.code == game::tc_receiver) receiver = &r;
       if (r.bytes[0] > 3) {
         out.errors.push_back(std::string(r.code == game::tc_emitter ? "emitter" : "receiver") +
-                             " at " + at + " faces " + std::to_string(r.bytes[0]) +
-                             " (0 to 3)");
+                             " at " + at + " faces " + std::to_string(r.bytes[0]) + " (0 to 3)");
       }
     }
     if (r.code >= game::tc_teleport_0 && r.code <= game::tc_teleport_4) {
       teleports[std::size_t(r.code - game::tc_teleport_0)] += 1;
     }
     if (r.code == game::tc_mirror) {
-      if (r.bytes[0] == 0) out.warnings.push_back("mirror at " + at + " starts at a random position");
+      if (r.bytes[0] == 0)
+        out.warnings.push_back("mirror at " + at + " starts at a random position");
       if (r.bytes[0] > 31) out.errors.push_back("mirror at " + at + " starts past position 31");
     }
     if (r.code != game::tc_ggenerator && ++in_cell[cell_index(r.column, r.row)] == 2) {
@@ -741,9 +742,10 @@ board_report read_board(const std::string& level) {
     if (r.bytes[2] == game::no_tie) continue;
     const int tc = r.bytes[2] & 15, tr = (r.bytes[2] >> 4) & 15;
     const bool to_receiver = receiver && receiver->column == tc && receiver->row == tr;
-    const bool to_lever = std::any_of(out.records.begin(), out.records.end(), [&](const board_record& o) {
-      return o.code == game::tc_lever && o.column == tc && o.row == tr;
-    });
+    const bool to_lever =
+        std::any_of(out.records.begin(), out.records.end(), [&](const board_record& o) {
+          return o.code == game::tc_lever && o.column == tc && o.row == tr;
+        });
     if (!to_receiver && !to_lever) {
       out.warnings.push_back("element at " + cell_name(r.column, r.row) + " is tied to " +
                              cell_name(tc, tr) + ", where there is no lever or receiver");
@@ -831,9 +833,12 @@ std::string result_line(const level_result& r) {
       break;
   }
   s += "ok, solved in " + turns_text(r.fewest);
-  if (r.full >= 0) s += ", 100% in " + turns_text(r.full);
-  else if (r.full_impossible) s += ", 100% impossible";
-  else s += ", 100% not proven (" + r.why + ")";
+  if (r.full >= 0)
+    s += ", 100% in " + turns_text(r.full);
+  else if (r.full_impossible)
+    s += ", 100% impossible";
+  else
+    s += ", 100% not proven (" + r.why + ")";
   return s;
 }
 
@@ -872,23 +877,36 @@ std::string picture(const cell_set& touched) {
           return std::string(buf);
         };
         std::string t;
-        if (dynamic_cast<const game::emitter*>(e)) t = std::string("E") + arrows[b0 & 3] + " ";
-        else if (dynamic_cast<const game::receiver*>(e)) t = std::string("R") + arrows[b0 & 3] + " ";
-        else if (auto* m = dynamic_cast<const game::mirror*>(e)) t = two('M', int(m->position));
-        else if (dynamic_cast<const game::switch_*>(e)) t = two('S', int(e->byte[3]) % 100);
-        else if (dynamic_cast<const game::mine*>(e)) t = "X  ";
-        else if (dynamic_cast<const game::adoor*>(e)) t = two('A', b0);
-        else if (dynamic_cast<const game::rdoor*>(e)) t = two('B', b0);
+        if (dynamic_cast<const game::emitter*>(e))
+          t = std::string("E") + arrows[b0 & 3] + " ";
+        else if (dynamic_cast<const game::receiver*>(e))
+          t = std::string("R") + arrows[b0 & 3] + " ";
+        else if (auto* m = dynamic_cast<const game::mirror*>(e))
+          t = two('M', int(m->position));
+        else if (dynamic_cast<const game::switch_*>(e))
+          t = two('S', int(e->byte[3]) % 100);
+        else if (dynamic_cast<const game::mine*>(e))
+          t = "X  ";
+        else if (dynamic_cast<const game::adoor*>(e))
+          t = two('A', b0);
+        else if (dynamic_cast<const game::rdoor*>(e))
+          t = two('B', b0);
         else if (auto* wl = dynamic_cast<const game::wall*>(e)) {
           static const char* const shapes = "43IX1";
           t = std::string(1, wl->absorbing() ? 'a' : 'r') + shapes[int(wl->shape())] +
               char('0' + (b0 & 3));
-        } else if (dynamic_cast<const game::random*>(e)) t = "?  ";
-        else if (dynamic_cast<const game::lever*>(e)) t = "L  ";
-        else if (auto* tp = dynamic_cast<const game::teleport*>(e)) t = two('T', tp->colour_index);
-        else t = "G  ";
-        if (e->inactive()) t[2] = '_';
-        else if (e->byte[2] != game::no_tie) t[2] = t[2] == ' ' ? '~' : t[2];
+        } else if (dynamic_cast<const game::random*>(e))
+          t = "?  ";
+        else if (dynamic_cast<const game::lever*>(e))
+          t = "L  ";
+        else if (auto* tp = dynamic_cast<const game::teleport*>(e))
+          t = two('T', tp->colour_index);
+        else
+          t = "G  ";
+        if (e->inactive())
+          t[2] = '_';
+        else if (e->byte[2] != game::no_tie)
+          t[2] = t[2] == ' ' ? '~' : t[2];
         c = t;
       }
       out += touched.test(std::size_t(cell_index(column, row))) ? '*' : ' ';
@@ -928,7 +946,8 @@ replay_result replay(const std::string& data_dir, int level, const std::vector<t
     for (std::size_t k = i; k < j && !s.contact && !s.undecided; ++k) {
       s = search.play(s.key, ei, turns[k].steps);
     }
-    out.pictures.push_back("after " + describe_turns({turns.begin() + long(i), turns.begin() + long(j)}) +
+    out.pictures.push_back("after " +
+                           describe_turns({turns.begin() + long(i), turns.begin() + long(j)}) +
                            "\n" + picture(s.touched));
     i = j;
   }

@@ -1,4 +1,5 @@
-// The level checker: a level string's board errors, and its fewest-turn solutions found by playing the game's own board.
+// The level checker: a level string's board errors, and its fewest-turn solutions found by playing
+// the game's own board.
 #pragma once
 
 #include <array>
@@ -80,8 +81,8 @@ std::string describe_turns(const std::vector<turn>& turns);
 std::string draw_board(const std::string& data_dir, int level);
 
 struct replay_result {
-  bool contact = false;        // the beam reached the receiver
-  int switches_left = -1;      // switches standing at the end
+  bool contact = false;               // the beam reached the receiver
+  int switches_left = -1;             // switches standing at the end
   std::vector<std::string> pictures;  // the board at the start and after each run of turns
 };
 // Plays turns on the level from its start, each turn settled as the search settles it.

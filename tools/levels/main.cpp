@@ -32,6 +32,7 @@ struct options {
   vm::levels::search_limits limits;
   bool quiet = false;
   bool verbose = false;
+  bool help = false;
 };
 
 std::optional<long long> whole_number(const std::string& s) {
@@ -50,7 +51,9 @@ std::optional<options> parse(int argc, char** argv) {
       if (i + 1 >= argc) return std::nullopt;
       return std::string(argv[++i]);
     };
-    if (a == "--quiet") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--verbose") {
       o.verbose = true;
@@ -62,9 +65,12 @@ std::optional<options> parse(int argc, char** argv) {
       const auto v = value();
       const auto n = v ? whole_number(*v) : std::nullopt;
       if (!n) return std::nullopt;
-      if (a == "--level") o.level = int(*n);
-      else if (a == "--budget-states") o.limits.max_states = std::size_t(*n);
-      else o.limits.max_seconds = double(*n);
+      if (a == "--level")
+        o.level = int(*n);
+      else if (a == "--budget-states")
+        o.limits.max_states = std::size_t(*n);
+      else
+        o.limits.max_seconds = double(*n);
     } else {
       return std::nullopt;
     }
@@ -103,6 +109,10 @@ int main(int argc, char** argv) {
     std::fputs(usage, stderr);
     return 2;
   }
+  if (opts->help) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   // The board's own log lines repeat what the checker reports.
   vm::log_to_stderr(false);
   const std::string data_dir = opts->data_dir.empty() ? default_data_dir() : opts->data_dir;
@@ -114,16 +124,20 @@ int main(int argc, char** argv) {
   }
 
   std::vector<int> levels;
-  if (opts->level >= 0) levels.push_back(opts->level);
-  else for (int n = 0; n <= vm::game::levels_highest(places); ++n) levels.push_back(n);
+  if (opts->level >= 0)
+    levels.push_back(opts->level);
+  else
+    for (int n = 0; n <= vm::game::levels_highest(places); ++n) levels.push_back(n);
 
   const auto began = std::chrono::steady_clock::now();
   int failed = 0, unproven = 0;
   for (const int n : levels) {
     const vm::levels::level_result r = vm::levels::check_level(data_dir, n, opts->limits);
     const bool ok = r.outcome == vm::levels::verdict::solved && r.full >= 0;
-    if (vm::levels::level_failed(r)) ++failed;
-    else if (r.outcome == vm::levels::verdict::not_proven) ++unproven;
+    if (vm::levels::level_failed(r))
+      ++failed;
+    else if (r.outcome == vm::levels::verdict::not_proven)
+      ++unproven;
     if (opts->quiet && ok) continue;
     std::printf("%s\n", vm::levels::result_line(r).c_str());
     for (const std::string& w : r.warnings) std::printf("level %d: warning: %s\n", n, w.c_str());
