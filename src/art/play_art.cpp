@@ -1097,7 +1097,7 @@ void paint_menu_gear(image& img, int) {
   const double period = 360.0 / teeth;
   // One tooth in its own frame, pointing along +x; every tooth is this one, turned.
   const field tooth = polygon_f({{root - 8, -11}, {tip - 2, -4.5}, {tip - 2, 4.5}, {root - 8, 11}});
-  auto folded = [c](double x, double y, double per) {
+  auto folded = [](double x, double y, double per) {
     const double a = point_direction(c, c, x, y);
     double local = std::fmod(a + per / 2, per);
     if (local < 0) local += per;

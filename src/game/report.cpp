@@ -7,6 +7,8 @@
 #include "board/mirror.h"
 #include "board/ray.h"
 #include "content/globals.h"
+#include "content/helpers.h"
+#include "progress/store.h"
 
 namespace vm::game {
 
@@ -14,6 +16,18 @@ std::string state_report(world& w) {
   nlohmann::ordered_json j;
   j["scene"] = w.scene_name();
   j["frame"] = w.frame_count();
+  const globals& gs = glob();
+  j["initial_menu"] = gs.initial_menu;
+  j["coins"] = gs.coins;
+  if (gs.pack_selected > 0 && gs.robot_selected > 0 && gs.level_selected_rel > 0) {
+    // The stored record of the level chosen last, as the menus would show it.
+    const int p = int(gs.pack_selected) - 1, r = int(gs.robot_selected) - 1,
+              l = int(gs.level_selected_rel) - 1;
+    const kv_map& s = gs.player_scope;
+    j["record"] = {{"perc", s.number(level_key(p, r, l, "perc"), 0)},
+                   {"high", s.number(level_key(p, r, l, "high"), 0)},
+                   {"finished", bit_get(s.number(robot_key(p, r, "levelmap"), 0), l)}};
+  }
   if (w.scene_name() == "playground") {
     const globals& g = glob();
     j["level"] = g.level_selected;

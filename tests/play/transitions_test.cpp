@@ -204,15 +204,16 @@ TEST_F(attempt_test, CountdownRisesCountsThreeTwoOneAndMakesPlayLive) {
   EXPECT_EQ(three->xstart, cd->x + 150);
   EXPECT_EQ(three->ystart, 284 + 125);
 
+  const entity_id panel = cd->id();
   for (int second = 1; second <= 3; ++second) {
     game.run(59);
     collect();
     EXPECT_EQ(int(digits.size()), second);
     EXPECT_EQ(ctrl()->active, 0);
-    ASSERT_TRUE(w().exists<countdown>());
+    ASSERT_TRUE(w().exists(panel));
+    EXPECT_EQ(cd->secs, 4 - second);
     game.run();
     collect();
-    EXPECT_EQ(cd->secs, 3 - second);
   }
   // The 0 appears in the frame in which play goes live, and the panel goes.
   EXPECT_EQ(digits, (std::vector<double>{3, 2, 1, 0}));
