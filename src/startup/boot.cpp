@@ -151,63 +151,27 @@ void set_particles(world& w) {
   g.parts_system = &ps;
   ps.depth = -101;
 
-  particle_kind p1;
-  p1.shape = particle_shape::square;
-  p1.size_min = 0.8;
-  p1.size_max = 1;
-  p1.size_wiggle = 1;
-  p1.xscale = p1.yscale = 0.15;
-  p1.colour_start = p1.colour_end = colour::hex(0x00FFFF);
-  p1.alpha_start = p1.alpha_end = 0.8;
-  p1.speed_min = 5;
-  p1.speed_max = 20;
-  p1.dir_min = 0;
-  p1.dir_max = 360;
-  p1.life_min = 1;
-  p1.life_max = 15;
-  p1.additive = true;
-  g.particle1 = ps.add_kind(p1);
-
-  particle_kind p2;
-  p2.shape = particle_shape::square;
-  p2.size_min = 0.8;
-  p2.size_max = 1;
-  p2.size_wiggle = 1;
-  p2.xscale = p2.yscale = 0.15;
-  p2.colour_start = colour::hex(0xFF0000);
-  p2.colour_end = colour::hex(0xFFA040);
-  p2.alpha_start = p2.alpha_end = 1;
-  p2.speed_min = 2;
-  p2.speed_max = 10;
-  p2.dir_min = 0;
-  p2.dir_max = 360;
-  p2.orient_min = 0;
-  p2.orient_max = 360;
-  p2.orient_incr = 1;
-  p2.orient_wiggle = 10;
-  p2.life_min = 5;
-  p2.life_max = 10;
-  p2.additive = true;
-  g.particle2 = ps.add_kind(p2);
-
-  particle_kind p5;
-  p5.shape = particle_shape::disk;
-  p5.size_min = 0.8;
-  p5.size_max = 1;
-  p5.xscale = p5.yscale = 0.15;
-  p5.colour_start = colour::hex(0xFF0000);
-  p5.colour_end = colour::hex(0xFFA040);
-  p5.alpha_start = p5.alpha_end = 0.8;
-  p5.speed_min = 2;
-  p5.speed_max = 4;
-  p5.speed_incr = 3;
-  p5.dir_min = 0;
-  p5.dir_max = 360;
-  p5.dir_incr = 10;
-  p5.life_min = 200;
-  p5.life_max = 250;
-  p5.additive = true;
-  g.particle5 = ps.add_kind(p5);
+  // The three kinds, field by field in the order particle_kind declares them.
+  const colour cyan = colour::hex(0x00FFFF), red = colour::hex(0xFF0000),
+               orange = colour::hex(0xFFA040);
+  g.particle1 = ps.add_kind({.shape = particle_shape::square, .size_min = 0.8, .size_max = 1,
+                             .size_wiggle = 1, .xscale = 0.15, .yscale = 0.15,
+                             .colour_start = cyan, .colour_end = cyan, .alpha_start = 0.8,
+                             .alpha_end = 0.8, .speed_min = 5, .speed_max = 20, .dir_min = 0,
+                             .dir_max = 360, .life_min = 1, .life_max = 15, .additive = true});
+  g.particle2 = ps.add_kind({.shape = particle_shape::square, .size_min = 0.8, .size_max = 1,
+                             .size_wiggle = 1, .xscale = 0.15, .yscale = 0.15,
+                             .colour_start = red, .colour_end = orange, .alpha_start = 1,
+                             .alpha_end = 1, .speed_min = 2, .speed_max = 10, .dir_min = 0,
+                             .dir_max = 360, .orient_min = 0, .orient_max = 360,
+                             .orient_incr = 1, .orient_wiggle = 10, .life_min = 5,
+                             .life_max = 10, .additive = true});
+  g.particle5 = ps.add_kind({.shape = particle_shape::disk, .size_min = 0.8, .size_max = 1,
+                             .xscale = 0.15, .yscale = 0.15, .colour_start = red,
+                             .colour_end = orange, .alpha_start = 0.8, .alpha_end = 0.8,
+                             .speed_min = 2, .speed_max = 4, .speed_incr = 3, .dir_min = 0,
+                             .dir_max = 360, .dir_incr = 10, .life_min = 200, .life_max = 250,
+                             .additive = true});
 }
 
 void init::create() {
