@@ -179,7 +179,6 @@ void scan(const image& img, const field& f, double lo, double hi, const Visit& v
   }
 }
 
-constexpr double far = 1e9;
 
 // Fills a field's inside with a one-pixel soft edge, the colour chosen per pixel. The
 // distance handed to the painter is exact within `deep` pixels of the edge; deeper in it is
