@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "art/catalogue.h"
@@ -64,6 +66,15 @@ std::string every_kind_level() {
   return s;
 }
 
+// The attempt reads and saves the progress store: keep it out of the working folder.
+std::string bench_save_dir() {
+  static const std::string dir = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vm-bench-XXXXXX").string();
+    return std::string(mkdtemp(tmpl.data()) ? tmpl : std::string("."));
+  }();
+  return dir;
+}
+
 struct playground {
   recording_gfx g;
   null_audio a;
@@ -78,6 +89,7 @@ struct playground {
   explicit playground(const std::string& level) {
     log_to_stderr(false);
     art::register_all();
+    w.places.save_dir = bench_save_dir();
     reset_globals(w);
     glob().directional = 1;
     scene sc;

@@ -10,232 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "art/shapes.h"
+#include "art/sound_kit.h"
 #include "platform/art.h"
 #include "platform/numbers.h"
 #include "platform/synth.h"
 
 namespace vm::art {
 namespace {
-
-// ---------------------------------------------------------------------------
-// Colours
-
-constexpr colour beam_cyan{40, 240, 255};
-constexpr colour ice{200, 252, 255};
-constexpr colour steel_rim{82, 110, 132};
-constexpr colour amber{255, 176, 32};
-constexpr colour danger_red{255, 40, 36};
-
-double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
-// Towards white for k > 0, towards black for k < 0.
-colour shade(colour c, double k) {
-  return k >= 0 ? merge_colour(c, c_white, std::min(k, 1.0))
-                : merge_colour(c, c_black, std::min(-k, 1.0));
-}
-
-// Repeatable noise for flicker and crackle, so a frame looks the same every start-up.
-double hash01(int a, int b = 0, int c = 0) {
-  std::uint32_t h = std::uint32_t(a) * 0x9E3779B1u ^ std::uint32_t(b) * 0x85EBCA77u ^
-                    std::uint32_t(c) * 0xC2B2AE3Du ^ 0x27D4EB2Fu;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return double(h & 0xFFFFFFu) / double(0x1000000u);
-}
-
-// Unit vector of a drawing angle: counter-clockwise from +x with y growing downward.
-point along(double deg) { return {std::cos(deg_to_rad(deg)), -std::sin(deg_to_rad(deg))}; }
-
-double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
-  const double dx = bx - ax;
-  const double dy = by - ay;
-  const double len2 = dx * dx + dy * dy;
-  const double t = len2 > 0 ? clamp01(((px - ax) * dx + (py - ay) * dy) / len2) : 0;
-  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
-}
-
-// ---------------------------------------------------------------------------
-// Shapes as signed distance fields (negative inside): unions, cut-outs, outlines and bevels
-// then all come from the same few lines, and joined shapes get one seamless outline.
-
-using field = std::function<double(double x, double y)>;
-
-field circle_f(double cx, double cy, double r) {
-  return [=](double x, double y) { return std::hypot(x - cx, y - cy) - r; };
-}
-
-field box_f(double cx, double cy, double hw, double hh, double round) {
-  return [=](double x, double y) {
-    const double qx = std::fabs(x - cx) - (hw - round);
-    const double qy = std::fabs(y - cy) - (hh - round);
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
-           round;
-  };
-}
-
-// An endless band of half-width `half` through (cx, cy) along a drawing angle.
-field strip_f(double cx, double cy, double deg, double half) {
-  const point u = along(deg);
-  return [=](double x, double y) { return std::fabs((x - cx) * -u.y + (y - cy) * u.x) - half; };
-}
-
-field ring_f(double cx, double cy, double r, double half) {
-  return [=](double x, double y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - half; };
-}
-
-field polygon_f(std::vector<point> pts) {
-  return [pts = std::move(pts)](double px, double py) {
-    const std::size_t n = pts.size();
-    int winding = 0;
-    double nearest = 1e300;
-    for (std::size_t i = 0; i < n; ++i) {
-      const point& a = pts[i];
-      const point& b = pts[(i + 1) % n];
-      nearest = std::min(nearest, segment_distance(px, py, a.x, a.y, b.x, b.y));
-      const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
-      if (a.y <= py) {
-        if (b.y > py && side > 0) ++winding;
-      } else if (b.y <= py && side < 0) {
-        --winding;
-      }
-    }
-    return winding != 0 ? -nearest : nearest;
-  };
-}
-
-field unite(field a, field b) {
-  return [a = std::move(a), b = std::move(b)](double x, double y) {
-    return std::min(a(x, y), b(x, y));
-  };
-}
-
-field cut(field a, field b) {
-  return [a = std::move(a), b = std::move(b)](double x, double y) {
-    return std::max(a(x, y), -b(x, y));
-  };
-}
-
-using paint_fn = std::function<colour(double x, double y, double d)>;
-
-// Visits the pixels whose field value may lie in [lo, hi]. Every field here is a true
-// distance, changing by at most one a pixel, so one sample at a block's centre proves when
-// the whole block lies outside and it can be skipped: most shapes touch few blocks.
-template <class Visit>
-void scan(const image& img, const field& f, double lo, double hi, const Visit& visit) {
-  constexpr int block = 8;
-  const double reach = std::sqrt(2.0) * (block - 1) / 2;
-  for (int by = 0; by < img.height(); by += block) {
-    for (int bx = 0; bx < img.width(); bx += block) {
-      const int x1 = std::min(bx + block, img.width());
-      const int y1 = std::min(by + block, img.height());
-      const double d = f((bx + x1) / 2.0, (by + y1) / 2.0);
-      if (d - reach > hi || d + reach < lo) continue;
-      for (int y = by; y < y1; ++y) {
-        for (int x = bx; x < x1; ++x) {
-          const double px = x + 0.5;
-          const double py = y + 0.5;
-          const double v = f(px, py);
-          if (v >= lo && v <= hi) visit(x, y, px, py, v);
-        }
-      }
-    }
-  }
-}
-
-constexpr double far = 1e9;
-
-// Fills a field's inside with a one-pixel soft edge, the colour chosen per pixel.
-void fill(image& img, const field& f, const paint_fn& paint, double alpha = 1) {
-  scan(img, f, -far, 0.5, [&](int x, int y, double px, double py, double d) {
-    img.blend(x, y, paint(px, py, d), alpha * clamp01(0.5 - d));
-  });
-}
-
-void fill(image& img, const field& f, colour c, double alpha = 1) {
-  fill(
-      img, f, [c](double, double, double) { return c; }, alpha);
-}
-
-// A line along the field's edge, `inset` pixels inside it; only where `clip` is inside, if given.
-void stroke(image& img, const field& f, double inset, double width, colour c, double alpha = 1,
-            const field& clip = {}) {
-  const double reach = width / 2 + 0.5;
-  scan(img, f, -inset - reach, -inset + reach, [&](int x, int y, double px, double py, double d) {
-    double cov = clamp01(0.5 - (std::fabs(d + inset) - width / 2));
-    if (cov > 0 && clip) cov *= clamp01(0.5 - clip(px, py));
-    if (cov > 0) img.blend(x, y, c, alpha * cov);
-  });
-}
-
-enum class side { both, inside, outside };
-
-// Light hugging a field's edge, fading over `r` pixels: the neon outline.
-void edge_glow(image& img, const field& f, double r, colour c, double strength, side s = side::both,
-               const field& clip = {}) {
-  const double lo = s == side::outside ? 0 : -r;
-  const double hi = s == side::inside ? 0 : r;
-  scan(img, f, lo, hi, [&](int x, int y, double px, double py, double d) {
-    const double t = std::fabs(d) / r;
-    double amount = strength * (1 - t) * (1 - t);
-    if (clip) amount *= clamp01(0.5 - clip(px, py));
-    if (amount > 0) img.add(x, y, c, amount);
-  });
-}
-
-// Dark metal lit from the top left: a bevel along the rim from the field's slope, so any
-// shape gets the same machined look.
-colour bevel(const field& f, colour base, double x, double y, double d, double depth = 3.5,
-             double strength = 0.45) {
-  const double gx = f(x + 0.5, y) - f(x - 0.5, y);
-  const double gy = f(x, y + 0.5) - f(x, y - 0.5);
-  const double len = std::hypot(gx, gy);
-  const double facing = len > 1e-9 ? (-gx - gy) / (len * std::sqrt(2.0)) : 0;
-  const double rim = clamp01(1 + d / depth);
-  return shade(base, strength * facing * rim);
-}
-
-void metal(image& img, const field& f, colour base, double strength = 0.45) {
-  fill(img, f, [&](double x, double y, double d) {
-    // A faint top-to-bottom fall-off keeps large plates from looking flat.
-    return bevel(f, shade(base, 0.12 - y / 320.0), x, y, d, 3.5, strength);
-  });
-}
-
-// An arc of a ring from angle a0 counter-clockwise to a1 (degrees), with round ends.
-field arc_f(double cx, double cy, double r, double width, double a0, double a1) {
-  const double span = std::fmod(std::fmod(a1 - a0, 360.0) + 360.0, 360.0);
-  const point e0{cx + r * along(a0).x, cy + r * along(a0).y};
-  const point e1{cx + r * along(a1).x, cy + r * along(a1).y};
-  return [=](double x, double y) {
-    const double rel = std::fmod(point_direction(cx, cy, x, y) - a0 + 720.0, 360.0);
-    double d = std::min(std::hypot(x - e0.x, y - e0.y), std::hypot(x - e1.x, y - e1.y));
-    if (rel <= span) d = std::min(d, std::fabs(std::hypot(x - cx, y - cy) - r));
-    return d - width / 2;
-  };
-}
-
-void arc(image& img, double cx, double cy, double r, double width, double a0, double a1, colour c,
-         double alpha = 1) {
-  fill(img, arc_f(cx, cy, r, width, a0, a1), c, alpha);
-}
-
-void glow_polyline(image& img, const std::vector<point>& pts, double r, colour c, double strength) {
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-    img.glow_line(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, r, c, strength);
-  }
-}
-
-void polyline(image& img, const std::vector<point>& pts, double width, colour c, double alpha = 1) {
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-    img.line(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, width, c, alpha);
-  }
-}
-
-// 0..1..0 over an animation's frames, brightest at frame 0.
-double pulse(int frame, int frames) { return 0.5 + 0.5 * std::cos(2 * pi * frame / frames); }
 
 // ---------------------------------------------------------------------------
 // Elements
@@ -332,19 +114,19 @@ void paint_random(image& img, int frame) {
   img.ring(32, 32, 25, 1.2, colour{70, 52, 96});
   // A flickering rim of segments, each lit at random per frame.
   for (int i = 0; i < 16; ++i) {
-    const double b = hash01(frame, i);
-    const colour c = merge_colour(violet, magenta, hash01(frame, i, 1));
+    const double b = board_hash01(frame, i);
+    const colour c = merge_colour(violet, magenta, board_hash01(frame, i, 1));
     arc(img, 32, 32, 22, 2.4, i * 22.5 + 4, i * 22.5 + 18.5, shade(c, 0.3 * b), 0.2 + 0.8 * b);
   }
   img.glow(32, 32, 20, violet, 0.25);
   // Ghosts of the angles it might take, then the one it has this frame.
   for (int g = 0; g < 2; ++g) {
-    const point u = along(hash01(frame, 20 + g) * 180);
+    const point u = along(board_hash01(frame, 20 + g) * 180);
     img.glow_line(32 - 16 * u.x, 32 - 16 * u.y, 32 + 16 * u.x, 32 + 16 * u.y, 5, magenta, 0.4);
     img.line(32 - 16 * u.x, 32 - 16 * u.y, 32 + 16 * u.x, 32 + 16 * u.y, 2, colour{200, 140, 255},
              0.5);
   }
-  paint_mirror_bar(img, std::floor(hash01(frame, 30) * 16) * 11.25, 17, magenta,
+  paint_mirror_bar(img, std::floor(board_hash01(frame, 30) * 16) * 11.25, 17, magenta,
                    colour{196, 184, 232});
   img.fill_circle(32, 32, 3.5, colour{30, 22, 42});
   img.ring(32, 32, 3.5, 1.2, magenta);
@@ -372,7 +154,7 @@ field bolt_f() {
 }
 
 void paint_switch_symbol(image& img, int frame) {
-  const field symbol = unite(ring_f(32, 32, 18, 1.6), bolt_f());
+  const field symbol = unite({ring_f(32, 32, 18, 1.6), bolt_f()});
   if (frame == 0) {
     fill(img, symbol, colour{236, 236, 236});
     stroke(img, bolt_f(), 0.6, 1, c_white);
@@ -514,7 +296,7 @@ void paint_ggenerator(image& img, int frame) {
   }
   const field well = polygon_f(octagon(21));
   fill(img, well, colour{18, 5, 4});
-  const double heat = 0.45 + 0.4 * hash01(frame, 1);
+  const double heat = 0.45 + 0.4 * board_hash01(frame, 1);
   img.glow(32, 32, 21, hot, heat);
   img.glow(32, 32, 10, colour{255, 200, 120}, heat * 0.5);
   // Grille slats in front of the glow.
@@ -527,14 +309,14 @@ void paint_ggenerator(image& img, int frame) {
   stroke(img, well, 0, 1.4, colour{10, 2, 2});
   // Crackling arcs, new each frame.
   for (int a = 0; a < 2; ++a) {
-    const double from = hash01(frame, a, 10) * 360;
-    const double to = from + 100 + hash01(frame, a, 11) * 160;
+    const double from = board_hash01(frame, a, 10) * 360;
+    const double to = from + 100 + board_hash01(frame, a, 11) * 160;
     std::vector<point> pts;
     for (int j = 0; j <= 6; ++j) {
       const double t = j / 6.0;
       const point u = along(from + (to - from) * t);
       const double r = 18 - 13 * std::sin(pi * t) +
-                       (j > 0 && j < 6 ? 6 * (hash01(frame, a * 10 + j, 12) - 0.5) : 0);
+                       (j > 0 && j < 6 ? 6 * (board_hash01(frame, a * 10 + j, 12) - 0.5) : 0);
       pts.push_back({32 + r * u.x, 32 + r * u.y});
     }
     glow_polyline(img, pts, 5, hot, 0.5);
@@ -688,7 +470,7 @@ void paint_rotate_button(image& img, int) {
       polygon_f({{at.x + 11 * ahead.x, at.y + 11 * ahead.y},
                  {at.x + 11 * radial.x - 5 * ahead.x, at.y + 11 * radial.y - 5 * ahead.y},
                  {at.x - 11 * radial.x - 5 * ahead.x, at.y - 11 * radial.y - 5 * ahead.y}});
-  const field arrow = unite(body, head);
+  const field arrow = unite({body, head});
   edge_glow(img, arrow, 7, beam_cyan, 0.5, side::outside);
   fill(img, arrow, colour{120, 248, 255});
   stroke(img, arrow, 0.7, 1.2, ice);
@@ -696,15 +478,6 @@ void paint_rotate_button(image& img, int) {
 
 // ---------------------------------------------------------------------------
 // Sounds
-
-// A sound from a formula of time, for loops whose every part must return to its start.
-pcm render(double seconds, const std::function<double(double t)>& wave) {
-  pcm p;
-  const int n = synth::samples_for(seconds);
-  p.samples.resize(std::size_t(n));
-  for (int i = 0; i < n; ++i) p.samples[std::size_t(i)] = float(wave(double(i) / audio_rate));
-  return p;
-}
 
 // A band-limited ramp that crosses zero upward at phase 0, so a loop of whole cycles starts
 // and ends at silence without a step.
@@ -792,7 +565,7 @@ pcm explosion_sound() {
   for (int i = 0; i < 6; ++i) {
     pcm snap = synth::tone(synth::wave::noise, audio_rate, 0.008, 0.5, std::uint32_t(30 + i));
     synth::envelope(snap, {0.0005, 0.007, 0, 0});
-    synth::mix_into(out, snap, 0.06 + 0.07 * i + 0.03 * hash01(i, 3));
+    synth::mix_into(out, snap, 0.06 + 0.07 * i + 0.03 * board_hash01(i, 3));
   }
   synth::normalise(out, 0.8);
   return out;

@@ -3,35 +3,17 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "art/play_art.h"
+#include "art/shapes.h"
+#include "art/sound_kit.h"
 #include "platform/art.h"
 #include "platform/numbers.h"
 #include "platform/synth.h"
 
 namespace vm::art {
 namespace {
-
-// Repeatable noise, so every start-up plays the same.
-double hash01(int a, int b = 0) {
-  std::uint32_t h = std::uint32_t(a) * 0x9E3779B1u ^ std::uint32_t(b) * 0x85EBCA77u ^ 0x165667B1u;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return double(h & 0xFFFFFFu) / double(0x1000000u);
-}
-
-pcm render(double seconds, const std::function<double(double t)>& wave) {
-  pcm p;
-  const int n = synth::samples_for(seconds);
-  p.samples.resize(std::size_t(n));
-  for (int i = 0; i < n; ++i) p.samples[std::size_t(i)] = float(wave(double(i) / audio_rate));
-  return p;
-}
 
 // Turns a seamless loop so it starts at a quiet zero crossing near its end: it stays
 // seamless, and starting or stopping it clicks no more than a sound that fades in.
