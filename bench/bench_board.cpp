@@ -9,7 +9,9 @@
 #include "art/catalogue.h"
 #include "board/element.h"
 #include "board/gamegrid.h"
+#include "board/glitch.h"
 #include "board/levelparser.h"
+#include "board/live_bg.h"
 #include "board/mirror_moving.h"
 #include "board/ray.h"
 #include "content/globals.h"
@@ -19,6 +21,7 @@
 #include "platform/headless/recording_gfx.h"
 #include "platform/log.h"
 #include "play/game_gui.h"
+#include "startup/boot.h"
 
 namespace {
 
@@ -54,9 +57,9 @@ std::string long_beam_level() {
 // Every kind of element on one board.
 std::string every_kind_level() {
   std::string s = long_beam_level();
-  const int codes[] = {tc_switch, tc_mine, tc_adoor, tc_rdoor, tc_rtile_4, tc_rtile_2I, tc_rtile_2X,
-                       tc_rtile_1, tc_atile_4, tc_atile_3, tc_atile_2I, tc_atile_2X, tc_atile_1,
-                       tc_random, tc_lever, tc_ggenerator};
+  const int codes[] = {tc_switch,   tc_mine,    tc_adoor,   tc_rdoor,     tc_rtile_4,  tc_rtile_2I,
+                       tc_rtile_2X, tc_rtile_1, tc_atile_4, tc_atile_3,   tc_atile_2I, tc_atile_2X,
+                       tc_atile_1,  tc_random,  tc_lever,   tc_ggenerator};
   int i = 0;
   for (int code : codes) {
     const int c = 2 + 2 * (i % 6), r = 2 + (i / 6);
@@ -91,6 +94,7 @@ struct playground {
     art::register_all();
     w.places.save_dir = bench_save_dir();
     reset_globals(w);
+    set_particles(w);
     glob().directional = 1;
     scene sc;
     sc.name = "playground";
@@ -99,6 +103,7 @@ struct playground {
       parse_level_string(wd, level, 0);
       wd.create<gamegrid>(0, 0);
       wd.create<mirror_moving>(0, 0);
+      wd.create<live_bg>(0, 0);
     };
     w.add_scene(sc);
     w.start_scene("playground");
@@ -118,15 +123,29 @@ void one_trace_of_a_long_beam(benchmark::State& state) {
 }
 BENCHMARK(one_trace_of_a_long_beam)->Unit(benchmark::kMicrosecond);
 
+// Live play with a swarm of glitches over the pulsing background: the clock and the meter
+// are held where they are so that no end of the attempt changes the load between runs.
 void playground_frame_every_kind(benchmark::State& state) {
   playground p(every_kind_level());
+  game_gui* gui = p.w.first<game_gui>();
+  gui->active = 1;
+  glob().glitches_gen = 6;
+  const int spawn_cells[][2] = {{1, 2}, {3, 6}, {5, 4}, {9, 6}, {11, 4}, {13, 6}};
+  for (const auto& c : spawn_cells) p.w.create<glitch>(234 + 64 * c[0], 128 + 64 * c[1]);
   p.w.frame();
+  ray* r = p.w.first<ray>();
   for (auto _ : state) {
+    gui->time = 120;
+    r->load_level = 0;
     p.w.frame();
     p.a.advance_frame();
     p.g.clear();
   }
   state.counters["elements"] = double(p.w.count<g_gameobj>());
+  state.counters["glitches"] = double(p.w.count<glitch>());
+  state.counters["cells"] = double(p.w.count<backg_cell>());
+  state.counters["particles"] = double(glob().parts_system->count());
+  state.counters["won"] = gui->connected;
 }
 BENCHMARK(playground_frame_every_kind)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,9 @@
 #include "art/catalogue.h"
 
 #include "art/board_art.h"
+#include "art/glitch_art.h"
 #include "art/marks.h"
+#include "art/menu_art.h"
 #include "art/play_art.h"
 #include "art/ui_art.h"
 
@@ -11,8 +13,10 @@ namespace vm::art {
 void register_all() {
   register_marks();
   register_board_art();
+  register_glitch_art();
   register_ui_art();
   register_play_art();
+  register_menu_art();
 }
 
 }  // namespace vm::art

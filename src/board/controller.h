@@ -10,9 +10,10 @@ namespace vm::game {
 // attempt is live without standing on the play layer.
 class board_controller : public entity {
  public:
-  double active = 0;     // the attempt is live: the clock runs and the meter moves
-  double connected = 0;  // the beam has reached the receiver
-  double time = 0;       // seconds left on the clock
+  double active = 0;            // the attempt is live: the clock runs and the meter moves
+  double connected = 0;         // the beam has reached the receiver
+  double time = 0;              // seconds left on the clock
+  double terminator_count = 0;  // glitches tapped in this attempt
 };
 
 // The controller of the scene, or null.

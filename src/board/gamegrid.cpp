@@ -7,7 +7,6 @@
 #include "board/receiver.h"
 #include "board/switch_element.h"
 #include "content/globals.h"
-#include "platform/gfx.h"
 #include "platform/world.h"
 
 namespace vm::game {
@@ -33,14 +32,6 @@ void gamegrid::create() {
   }
   init_switchs = g.switchs;
   depth = 1000;
-}
-
-void gamegrid::draw(gfx& g) {
-  const picture_id cell = art_registry::get().picture("board_cell");
-  const point o = board_origin(w());
-  for (int c = 0; c < board_columns; ++c) {
-    for (int r = 0; r < board_rows; ++r) g.sprite(cell, 0, o.x + 64 * c + 32, o.y + 64 * r + 32);
-  }
 }
 
 }  // namespace vm::game

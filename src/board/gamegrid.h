@@ -10,8 +10,8 @@ class gamegrid final : public entity {
   double init_switchs = 0;  // switches at the start of the attempt
   entity_id receiver = no_entity;
   void create() override;
-  // The board's cells behind every element.
-  void draw(gfx& g) override;
+  // The live background is the board's floor; the index itself draws nothing.
+  void draw(gfx&) override {}
 };
 
 }  // namespace vm::game

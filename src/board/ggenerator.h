@@ -1,4 +1,5 @@
-// The glitch generator: raises the level's glitch cap; it is never entered in the grid.
+// The glitch generator: raises the level's glitch cap and spawns glitches while play is live;
+// it is never entered in the grid.
 #pragma once
 
 #include "board/element.h"
@@ -8,6 +9,7 @@ namespace vm::game {
 class ggenerator final : public g_gameobj {
  public:
   void refresh() override;
+  void step() override;
 };
 
 }  // namespace vm::game

@@ -1,24 +1,21 @@
-// The flash fades out over a third of a second.
+// The flash grows and fades in its draw, so it lives exactly twenty drawn frames.
 #include "board/square_fx.h"
 
 #include "platform/gfx.h"
 
 namespace vm::game {
 
-void square_fx::create() { depth = -40; }
-
-void square_fx::step() {
-  life -= 1.0 / 20;
-  if (life <= 0) destroy();
+void square_fx::create() {
+  depth = -40;
+  size = 32;
+  alpha = 1;
 }
 
 void square_fx::draw(gfx& g) {
-  const blend_mode was = g.state().blend;
-  g.set_blend(blend_mode::additive);
-  const double h = 32 + (1 - life) * 8;
-  g.rectangle(x - h, y - h, x + h, y + h, true, c_yellow, life);
-  g.rectangle(x - h + 2, y - h + 2, x + h - 2, y + h - 2, false, c_orange, life * 0.25);
-  g.set_blend(was);
+  g.rectangle(x - size, y - size, x + size, y + size, true, c_cyan, alpha);
+  size += 16;
+  alpha -= 0.05;
+  if (size > 350) destroy();
 }
 
 }  // namespace vm::game

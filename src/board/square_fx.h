@@ -1,4 +1,4 @@
-// A square flash over an element that a lever moves.
+// A growing square flash over an element that a lever moves.
 #pragma once
 
 #include "platform/entity.h"
@@ -7,9 +7,9 @@ namespace vm::game {
 
 class square_fx final : public entity {
  public:
-  double life = 1;  // fades from 1 to 0
+  double size = 32;  // half the side of the square; its opacity is the entity's alpha
+
   void create() override;
-  void step() override;
   void draw(gfx& g) override;
 };
 

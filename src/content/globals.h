@@ -21,6 +21,13 @@ struct build_settings {
   std::string maker_web_address;
   std::string facebook_app_id;
   std::string analytics_account;
+  // The credits' links: the maker's pages, its contact address and the game's store pages.
+  std::string maker_social_url;
+  std::string maker_messages_url;
+  std::string maker_site_url;
+  std::string contact_email;
+  std::string store_ios_url;
+  std::string store_android_url;
 };
 const build_settings& build();
 
@@ -66,6 +73,9 @@ struct globals {
   particle_kind_id particle2 = -1;
   particle_kind_id particle5 = -1;
   double sshot_numb = 0;
+  // The maker's game count now and at the player's last visit to its store; -1 until known.
+  double act_games = -1;
+  double prev_games = -1;
   // The music track playing now, and its voice.
   sound_id current_music = no_sound;
   voice_id current_music_voice = no_voice;

@@ -8,6 +8,7 @@
 #include "board/ray.h"
 #include "content/globals.h"
 #include "content/helpers.h"
+#include "menus/menu_controller.h"
 #include "progress/store.h"
 
 namespace vm::game {
@@ -27,6 +28,15 @@ std::string state_report(world& w) {
     j["record"] = {{"perc", s.number(level_key(p, r, l, "perc"), 0)},
                    {"high", s.number(level_key(p, r, l, "high"), 0)},
                    {"finished", bit_get(s.number(robot_key(p, r, "levelmap"), 0), l)}};
+  }
+  if (w.scene_name() == "menu") {
+    const view& v = w.current_view();
+    j["menu_which"] = menu_which(w);
+    j["view"] = {{"x", v.x}, {"y", v.y}};
+    j["pack_selected"] = gs.pack_selected;
+    j["robot_selected"] = gs.robot_selected;
+    j["level_selected_rel"] = gs.level_selected_rel;
+    j["level_selected"] = gs.level_selected;
   }
   if (w.scene_name() == "playground") {
     const globals& g = glob();

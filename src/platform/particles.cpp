@@ -2,6 +2,7 @@
 #include "platform/particles.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gfx.h"
 #include "platform/numbers.h"
@@ -31,6 +32,8 @@ void particle_system::burst(particle_kind_id id, double x, double y, int count) 
     p.orient = rng_->random_range(k.orient_min, k.orient_max);
     p.life = rng_->irandom_range(k.life_min, std::max(k.life_min, k.life_max));
     p.age = 0;
+    p.size_wobble = 0;
+    p.orient_wobble = 0;
     parts_.push_back(p);
   }
 }
@@ -38,12 +41,16 @@ void particle_system::burst(particle_kind_id id, double x, double y, int count) 
 void particle_system::update() {
   for (auto& p : parts_) {
     const particle_kind& k = kinds_[std::size_t(p.kind)];
-    p.x += lengthdir_x(p.speed, p.dir);
-    p.y += lengthdir_y(p.speed, p.dir);
-    p.size = std::max(0.0, p.size + k.size_incr + wiggle(k.size_wiggle));
-    p.speed = std::max(0.0, p.speed + k.speed_incr + wiggle(k.speed_wiggle));
-    p.dir += k.dir_incr + wiggle(k.dir_wiggle);
-    p.orient += k.orient_incr + wiggle(k.orient_wiggle);
+    const double speed = std::max(0.0, p.speed + wiggle(k.speed_wiggle));
+    const double dir = p.dir + wiggle(k.dir_wiggle);
+    p.x += lengthdir_x(speed, dir);
+    p.y += lengthdir_y(speed, dir);
+    p.size = std::max(0.0, p.size + k.size_incr);
+    p.speed = std::max(0.0, p.speed + k.speed_incr);
+    p.dir += k.dir_incr;
+    p.orient += k.orient_incr;
+    p.size_wobble = wiggle(k.size_wiggle);
+    p.orient_wobble = wiggle(k.orient_wiggle);
     ++p.age;
   }
   std::erase_if(parts_, [](const particle& p) { return p.age >= p.life; });
@@ -57,8 +64,10 @@ void particle_system::draw(gfx& g) const {
     const double t = p.life > 1 ? double(p.age) / double(p.life - 1) : 1.0;
     const colour c = merge_colour(k.colour_start, k.colour_end, std::clamp(t, 0.0, 1.0));
     const double a = k.alpha_start + (k.alpha_end - k.alpha_start) * t;
-    const double hw = base_size * p.size * k.xscale / 2;
-    const double hh = base_size * p.size * k.yscale / 2;
+    const double size = std::max(0.0, p.size + p.size_wobble);
+    const double orient = p.orient + p.orient_wobble;
+    const double hw = base_size * size * k.xscale / 2;
+    const double hh = base_size * size * k.yscale / 2;
     g.set_blend(k.additive ? blend_mode::additive : blend_mode::normal);
     switch (k.shape) {
       case particle_shape::disk:
@@ -71,17 +80,22 @@ void particle_system::draw(gfx& g) const {
         g.rectangle(p.x, p.y, p.x + 1, p.y + 1, false, c, a);
         break;
       case particle_shape::line:
-        g.line(p.x - lengthdir_x(hw, p.orient), p.y - lengthdir_y(hw, p.orient),
-               p.x + lengthdir_x(hw, p.orient), p.y + lengthdir_y(hw, p.orient),
+        g.line(p.x - lengthdir_x(hw, orient), p.y - lengthdir_y(hw, orient),
+               p.x + lengthdir_x(hw, orient), p.y + lengthdir_y(hw, orient),
                std::max(1.0, hh / 4), c, c, a);
         break;
       case particle_shape::square:
       case particle_shape::star: {
-        // A square turned by its orientation.
+        // A square turned by its orientation: one sine and cosine, the corners a quarter
+        // turn apart.
+        const double ang = deg_to_rad(orient + 45);
+        double cx = std::cos(ang) * 1.4142, cy = -std::sin(ang) * 1.4142;
         g.primitive_begin(primitive_kind::triangle_fan);
         for (int i = 0; i < 4; ++i) {
-          const double ang = p.orient + 45 + 90 * i;
-          g.vertex(p.x + lengthdir_x(hw * 1.4142, ang), p.y + lengthdir_y(hh * 1.4142, ang), c, a);
+          g.vertex(p.x + cx * hw, p.y + cy * hh, c, a);
+          const double nx = cy, ny = -cx;  // the next corner, 90 degrees counter-clockwise
+          cx = nx;
+          cy = ny;
         }
         g.primitive_end();
         break;

@@ -14,7 +14,7 @@ enum class particle_shape { square, disk, pixel, line, ring, star };
 
 // Every size is a multiple of the base particle size, speeds are pixels a
 // frame, directions and orientations degrees, life frames. "wiggle" is a
-// random wobble of that size added each frame.
+// random wobble of that size around the value each frame; it does not add up.
 struct particle_kind {
   particle_shape shape = particle_shape::square;
   double size_min = 1, size_max = 1, size_incr = 0, size_wiggle = 0;
@@ -51,6 +51,8 @@ class particle_system {
   struct particle {
     particle_kind_id kind;
     double x, y, size, speed, dir, orient;
+    // This frame's random wobble of the size and orientation: drawn, never added up.
+    double size_wobble, orient_wobble;
     int age, life;
   };
   const std::vector<particle>& particles() const { return parts_; }

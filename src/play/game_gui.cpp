@@ -144,8 +144,10 @@ void game_gui::step() {
     if (hooks_for_play().explode_glitches) hooks_for_play().explode_glitches(wd);
     active = 0;
     mess_shown = 1;
-    open_result(11, c_yellow, 12);
+    // The shine first: the message, made next, steps in this same frame and must already
+    // see the shine it waits for.
     if (hooks_for_play().create_shine) hooks_for_play().create_shine(wd, 10, 10);
+    open_result(11, c_yellow, 12);
   }
   // 6. Time out.
   if (time == 0 && connected == 0 && mess_shown == 0) {

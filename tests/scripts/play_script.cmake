@@ -1,10 +1,15 @@
 # Plays a recorded input script through the real game, headless, and checks its report.
-# -DGAME=<voltmender> -DLEVEL=<n> -DSCRIPT=<file> -DFRAMES=<n> -DWORK=<dir>
+# -DGAME=<voltmender> [-DLEVEL=<n>] -DSCRIPT=<file> -DFRAMES=<n> -DWORK=<dir>
 # -DEXPECT="key=value;record.perc=100" (paths into the JSON report, numbers compared as numbers)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+# Without a LEVEL the run starts as a player's does: splash, then the title screen.
+set(level_args "")
+if(DEFINED LEVEL AND NOT LEVEL STREQUAL "")
+  set(level_args --level ${LEVEL})
+endif()
 execute_process(
-  COMMAND "${GAME}" --headless --level ${LEVEL} --script "${SCRIPT}" --frames ${FRAMES}
+  COMMAND "${GAME}" --headless ${level_args} --script "${SCRIPT}" --frames ${FRAMES}
           --save-dir "${WORK}" --report "${WORK}/report.json"
   RESULT_VARIABLE code OUTPUT_QUIET ERROR_QUIET)
 if(NOT code EQUAL 0)

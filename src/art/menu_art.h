@@ -1,0 +1,35 @@
+// The pictures of the menu screens: the logo, the title controls, the selectors' robots and icons.
+#pragma once
+
+namespace vm::art {
+
+// The big logo, drawn at half size for the small logos; its origin is its centre.
+inline constexpr const char* menu_logo = "menu_logo";
+// The glowing bar behind "Tap to start".
+inline constexpr const char* menu_tap = "menu_tap";
+// A spark of the menu backdrop.
+inline constexpr const char* menu_spark = "menu_spark";
+// The maker's badge on the title screen, which opens the credits.
+inline constexpr const char* menu_maker = "menu_maker";
+// Icons over the round button (its size and centred origin).
+inline constexpr const char* icon_exit = "icon_exit";
+inline constexpr const char* icon_settings = "icon_settings";
+inline constexpr const char* icon_music = "icon_music";
+inline constexpr const char* icon_sound = "icon_sound";
+inline constexpr const char* icon_rotate = "icon_rotate";
+inline constexpr const char* icon_signin = "icon_signin";
+inline constexpr const char* icon_invite = "icon_invite";
+// Headings and cards: white pictures meant to be tinted.
+inline constexpr const char* icon_gear = "icon_gear";
+inline constexpr const char* icon_thumb = "icon_thumb";
+inline constexpr const char* pack_bar = "pack_bar";
+// The robots of the selectors: heads (5 frames), bodies (7) and legs (4), white for tinting.
+inline constexpr const char* robot_head = "robot_head";
+inline constexpr const char* robot_body = "robot_body";
+inline constexpr const char* robot_legs = "robot_legs";
+// The four contact links: social page, short messages, web site, e-mail.
+inline constexpr const char* contact_icons = "contact_icons";
+
+void register_menu_art();
+
+}  // namespace vm::art

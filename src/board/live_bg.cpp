@@ -1,0 +1,91 @@
+// The tint is kept as it was at the win, so the board does not flush cyan under the result.
+#include "board/live_bg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/controller.h"
+#include "content/globals.h"
+#include "platform/gfx.h"
+#include "platform/numbers.h"
+#include "platform/world.h"
+
+namespace vm::game {
+
+void live_bg::create() {
+  beat_speed = 100;
+  color = colour{0, 255, 255};
+  gb = 255;
+  r = 0;
+  depth = 1000;
+  world& wd = w();
+  const int columns = int(idiv(wd.current().width, 130));
+  const int rows = int(idiv(wd.current().height, 130));
+  const double left = wd.current_view().x;
+  for (int i = 0; i < columns; ++i) {
+    for (int j = 0; j < rows; ++j) {
+      backg_cell* c = wd.create<backg_cell>(left + 160 * i, 190 * j + (i % 2 == 0 ? 95 : 0));
+      c->bg = id();
+    }
+  }
+}
+
+void live_bg::step() {
+  const board_controller* c = controller(w());
+  if (c && !truthy(c->connected)) gb = std::min(255.0, c->time * 255 / 120);
+  r = 255 - gb;
+  const auto channel = [](double v) {
+    return std::uint8_t(std::clamp(std::nearbyint(v), 0.0, 255.0));
+  };
+  color = colour{channel(r), channel(gb), channel(gb)};
+  beat_speed = gb + 16;
+}
+
+int backg_cell::picture_frame(double level_selected_rel) {
+  // The remainder keeps the sign of a level number below 1; the picture wraps it.
+  const int f = int(imod(level_selected_rel - 1, 3));
+  return f < 0 ? f + 3 : f;
+}
+
+void backg_cell::create() {
+  random_stream& rng = w().deco_random();
+  size_w = 1 + rng.irandom(10) / 100.0;
+  size_h = 1 + rng.irandom(10) / 100.0;
+  if (rng.irandom(4) < 2) {
+    g_w = 1;
+    g_h = 0;
+  } else {
+    g_h = 1;
+    g_w = 0;
+  }
+  sprite = art_registry::get().picture("backg_cell");
+  frame_speed = 0;
+  depth = 1001;
+}
+
+void backg_cell::step() {
+  const live_bg* b = w().get<live_bg>(bg);
+  const double beat = b ? b->beat_speed : 100;
+  size_w += g_w / beat;
+  if (size_w > 1.12) g_w = -1;
+  if (g_w == -1 && size_w <= 1) {
+    size_w = 1;
+    g_w = 0;
+    g_h = 1;
+  }
+  size_h += g_h / beat;
+  if (size_h > 1.12) g_h = -1;
+  if (g_h == -1 && size_h <= 1) {
+    size_h = 1;
+    g_h = 0;
+    g_w = 1;
+  }
+}
+
+void backg_cell::draw(gfx& g) {
+  const live_bg* b = w().get<live_bg>(bg);
+  g.sprite(sprite, picture_frame(glob().level_selected_rel), x, y, size_w, size_h, 0,
+           b ? b->color : c_cyan, 1);
+}
+
+}  // namespace vm::game

@@ -1,0 +1,203 @@
+// Switches read the settings when the screen is built, so reopening it always shows them rightly.
+#include "menus/menu_settings.h"
+
+#include <cmath>
+
+#include "art/menu_art.h"
+#include "content/globals.h"
+#include "content/helpers.h"
+#include "content/settings.h"
+#include "content/sound.h"
+#include "menus/menu_controller.h"
+#include "platform/numbers.h"
+#include "platform/world.h"
+#include "ui/draw_kit.h"
+#include "ui/overlays.h"
+
+namespace vm::game {
+
+void open_menu_settings(world& w) {
+  if (w.exists<menu_settings>(true)) return;
+  const double W = menu_width(w);
+  w.create<menu_settings>(round_even(1.5 * W) - 450, w.current_view().y + 200);
+}
+
+// -- the settings button ---------------------------------------------------------------------
+
+void mb_settings::create() {
+  generic_button::create();
+  icon = art_registry::get().picture(art::icon_settings);
+}
+
+void mb_settings::press() {
+  if (!confirm_open(w())) button_press();
+}
+
+void mb_settings::release() {
+  world& wd = w();
+  if (truthy(pressed) && !confirm_open(wd) && !popup_open(wd) && menu_at_rest(wd)) {
+    menu_glide_right(wd);
+    open_menu_settings(wd);
+  }
+  button_release();
+}
+
+// -- the screen ------------------------------------------------------------------------------
+
+void menu_settings::create() {
+  frame::create();
+  width = 900;
+  height = 500;
+  world& wd = w();
+  my_close = wd.create<mb_back_settings>(x + 835, y - 25)->id();
+  my_mus = wd.create<msw_mus>(x + 100, y + 120)->id();
+  my_sfx = wd.create<msw_sfx>(x + 250, y + 120)->id();
+  const auto& reg = art_registry::get();
+  auto disabled = [&](double bx, double by, const char* icon, int text) {
+    menu_disabled_box* b = wd.create<menu_disabled_box>(bx, by);
+    b->icon = reg.picture(icon);
+    b->text_message = text;
+    b->depth = depth_control;
+    return b->id();
+  };
+  if (menu_hooks().create_signin_button)
+    menu_hooks().create_signin_button(wd, x + 235, y + 285);
+  else
+    my_signin = disabled(x + 235, y + 285, art::icon_signin, 70);
+  if (menu_hooks().create_invite_button)
+    menu_hooks().create_invite_button(wd, x + 665, y + 285);
+  else
+    my_invite = disabled(x + 665, y + 285, art::icon_invite, 148);
+  my_directional = wd.create<ms_directional>(x + 235, y + 420)->id();
+}
+
+void menu_settings::draw(gfx& g) {
+  draw_panel(g);
+  g.sprite(art_registry::get().picture(art::icon_gear), 0, x + 450, y - 100);
+  g.set_font(font_role::menu);
+  g.set_halign(halign::center);
+  g.set_valign(valign::middle);
+  text_sourronded(g, x + 450, y - 30, message(4), c_cyan);
+}
+
+void menu_settings::removed() {
+  for (entity_id e : {my_close, my_mus, my_sfx, my_signin, my_invite, my_directional})
+    destroy_if_exists(w(), e);
+}
+
+// -- the music switch ------------------------------------------------------------------------
+
+void msw_mus::create() {
+  g_mswitch::create();
+  icon = art_registry::get().picture(art::icon_music);
+  status = glob().vol_mus;
+}
+
+void msw_mus::press() {
+  if (!confirm_open(w()) && !beneath_overlay(*this)) button_press();
+}
+
+void msw_mus::release() {
+  world& wd = w();
+  if (confirm_open(wd)) return;
+  menu_switch_release(*this, status);
+  globals& g = glob();
+  if (truthy(status)) {
+    g.vol_mus = 1;
+    play_mus(which_mus());
+  } else {
+    g.vol_mus = 0;
+    wd.svc().sound->stop_all();
+  }
+  save_setting("SETTINGS", "music", g.vol_mus);
+}
+
+// -- the sound switch ------------------------------------------------------------------------
+
+void msw_sfx::create() {
+  g_mswitch::create();
+  icon = art_registry::get().picture(art::icon_sound);
+  status = glob().vol_sfx;
+}
+
+void msw_sfx::press() {
+  if (confirm_open(w()) || beneath_overlay(*this)) return;
+  button_press();
+  globals& g = glob();
+  g.vol_sfx = truthy(status) ? 0 : 1;
+  save_setting("SETTINGS", "sfx", g.vol_sfx);
+}
+
+void msw_sfx::release() {
+  if (confirm_open(w())) return;
+  menu_switch_release(*this, status);
+}
+
+// -- the rotate-buttons switch ---------------------------------------------------------------
+
+void ms_directional::create() {
+  boxed_switch::create();
+  width = 410;
+  icon = art_registry::get().picture(art::icon_rotate);
+  status = glob().directional;
+}
+
+void ms_directional::step() {
+  if (popup_open(w())) return;
+  boxed_switch::step();
+  globals& g = glob();
+  if (truthy(status) != truthy(g.directional)) {
+    g.directional = status;
+    save_setting("SETTINGS", "directional", g.directional);
+  }
+}
+
+void ms_directional::draw(gfx& g) {
+  boxed_switch::draw(g);
+  g.set_halign(halign::left);
+  g.set_valign(valign::middle);
+  g.set_font(font_role::medium_menu);
+  text_sourronded(g, x - 195, y - 25, message(180), c_cyan);
+  g.set_halign(halign::left);
+  g.set_valign(valign::middle);
+  g.set_font(font_role::small_menu);
+  text_sourronded(g, x - 195, y + 10, message(181), c_white);
+  g.set_halign(halign::left);
+  g.set_valign(valign::middle);
+  text_sourronded(g, x - 195, y + 40, message(182), c_white);
+  g.set_font(font_role::menu);
+}
+
+// -- places of controls still to come -----------------------------------------------------
+
+void menu_disabled_box::draw(gfx& g) {
+  const colour dim{70, 90, 100};
+  g.set_alpha(1);
+  g.set_colour(dim);
+  if (framed) {
+    // Positioned by its top-left corner, sized by its title as the frame it stands for.
+    g.set_font(font_role::title);
+    const double w = g.text_width(message(text_message)) + 40;
+    draw_box_primitive(g, x, y, x + w, y + 130);
+    g.set_halign(halign::center);
+    g.set_valign(valign::middle);
+    text_sourronded(g, x + w / 2, y + 55, message(text_message), dim);
+    g.set_font(font_role::menu);
+    return;
+  }
+  const double hw = std::trunc(width / 2), hh = std::trunc(height / 2);
+  draw_box_primitive(g, x - hw, y - hh, x + hw, y + hh);
+  const auto& reg = art_registry::get();
+  const picture_id button = reg.picture("ui_button");
+  const picture_def* pic = gfx::picture_info(button);
+  const double bx = x + hw - (pic ? pic->width / 2.0 : 65) + 9;
+  g.sprite(button, 0, bx, y, 1, 1, 0, dim, 0.6);
+  if (icon != no_picture) g.sprite(icon, 0, bx, y, 1, 1, 0, dim, 0.6);
+  g.set_font(font_role::medium_menu);
+  g.set_halign(halign::left);
+  g.set_valign(valign::middle);
+  text_sourronded(g, x - hw + 25, y, message(text_message), dim);
+  g.set_font(font_role::menu);
+}
+
+}  // namespace vm::game

@@ -1,0 +1,36 @@
+// The robot selector of screen 20: the chosen pack's robots three to a row in a vertical scroll.
+#pragma once
+
+#include "platform/entity.h"
+#include "platform/gfx.h"
+#include "ui/frame.h"
+
+namespace vm::game {
+
+inline constexpr double robot_cell_w = 285;
+inline constexpr double robot_cell_h = 230;
+
+class rbt_selector final : public frame {
+ public:
+  double robots = 0;
+  double pressed = 0;
+  double press_y = -1;
+  double robot_pressed = -1;
+  canvas_id surf = no_canvas;
+  entity_id my_scroll = no_entity;
+  entity_id my_close = no_entity;
+  entity_id my_settings = no_entity;
+  entity_id my_panel = no_entity;
+
+  void create() override;
+  void step() override;
+  void draw(gfx& g) override;
+  void removed() override;
+  void refresh(gfx& g);
+};
+
+// The scroll offset the list opens at: the row of the first robot with unfinished levels 70
+// below the top, limited by the maximum; 0 with three robots or fewer.
+double robot_start_offset(int pack, int robots, double max_scroll);
+
+}  // namespace vm::game
