@@ -32,13 +32,13 @@ TEST(particles, a_wobble_swings_around_the_value_and_never_adds_up) {
     EXPECT_GE(travelled, 400);
     EXPECT_LE(travelled, 1200);
   }
-  // Drawn squares (turned by at most 10 degrees) stay within the wobble of their size:
-  // 64 x (1 + 1) wide at most.
+  // Drawn squares stay within the wobble of their size: a square of 64 x (1 + 1) has
+  // corners at most 64 x 1.4142 from its centre.
   recording_gfx g;
   ps.draw(g);
   for (const draw_record* r : g.of("primitive")) {
     ASSERT_EQ(r->vertices.size(), 4u);
-    EXPECT_LE(std::abs(r->vertices[0].x - r->vertices[2].x), 64 * 2 + 1e-9);
+    EXPECT_LE(std::abs(r->vertices[0].x - r->vertices[2].x), 2 * 64 * 1.4142 + 1e-9);
   }
 }
 
