@@ -28,8 +28,8 @@ void neon(image& img, const stroke_list& strokes, double ox, double oy, double s
           colour core, double width, double glow_strength = 0.85) {
   for (const auto& st : strokes)
     for (std::size_t i = 0; i + 1 < st.size(); ++i)
-      img.glow_line(ox + s * st[i].x, oy + s * st[i].y, ox + s * st[i + 1].x,
-                    oy + s * st[i + 1].y, width * 2.4, glow_c, glow_strength);
+      img.glow_line(ox + s * st[i].x, oy + s * st[i].y, ox + s * st[i + 1].x, oy + s * st[i + 1].y,
+                    width * 2.4, glow_c, glow_strength);
   for (const auto& st : strokes)
     for (std::size_t i = 0; i + 1 < st.size(); ++i)
       img.line(ox + s * st[i].x, oy + s * st[i].y, ox + s * st[i + 1].x, oy + s * st[i + 1].y,
@@ -148,7 +148,9 @@ std::vector<point> arc(double cx, double cy, double r, double from, double to, i
   return out;
 }
 
-void paint_exit(image& img, int) { button_icon(img, {arc(0, 2, 19, 120, 420), {{0, -22}, {0, 0}}}); }
+void paint_exit(image& img, int) {
+  button_icon(img, {arc(0, 2, 19, 120, 420), {{0, -22}, {0, 0}}});
+}
 
 std::vector<point> gear_outline(double r_out, double r_in, int teeth) {
   std::vector<point> out;
@@ -170,7 +172,8 @@ void paint_settings(image& img, int) {
 
 void paint_music(image& img, int) {
   button_icon(img,
-              {{{-12, 14}, {-12, -18}, {16, -24}, {16, 8}}, arc(-17, 14, 6, 0, 360, 16),
+              {{{-12, 14}, {-12, -18}, {16, -24}, {16, 8}},
+               arc(-17, 14, 6, 0, 360, 16),
                arc(11, 8, 6, 0, 360, 16)},
               4.5);
 }
@@ -178,13 +181,16 @@ void paint_music(image& img, int) {
 void paint_sound(image& img, int) {
   button_icon(img,
               {{{-22, -8}, {-12, -8}, {2, -20}, {2, 20}, {-12, 8}, {-22, 8}, {-22, -8}},
-               arc(4, 0, 12, -45, 45, 8), arc(4, 0, 21, -50, 50, 10)},
+               arc(4, 0, 12, -45, 45, 8),
+               arc(4, 0, 21, -50, 50, 10)},
               4);
 }
 
 void paint_rotate(image& img, int) {
   button_icon(img,
-              {arc(0, 0, 20, 200, 340), {{14, -20}, {19, -7}, {6, -3}}, arc(0, 0, 20, 20, 160),
+              {arc(0, 0, 20, 200, 340),
+               {{14, -20}, {19, -7}, {6, -3}},
+               arc(0, 0, 20, 20, 160),
                {{-14, 20}, {-19, 7}, {-6, 3}}},
               4.5);
 }
@@ -195,7 +201,9 @@ void paint_signin(image& img, int) {
 
 void paint_invite(image& img, int) {
   button_icon(img,
-              {arc(-6, -9, 9, 0, 360, 20), arc(-6, 24, 19, 35, 145, 12), {{14, -2}, {26, -2}},
+              {arc(-6, -9, 9, 0, 360, 20),
+               arc(-6, 24, 19, 35, 145, 12),
+               {{14, -2}, {26, -2}},
                {{20, -8}, {20, 4}}},
               4);
 }
@@ -244,7 +252,7 @@ void plate(image& img, const std::vector<point>& pts) {
 
 std::vector<point> rect_pts(double x, double y, double w, double h, double cut = 0) {
   if (cut <= 0) return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  return {{x + cut, y},     {x + w - cut, y}, {x + w, y + cut}, {x + w, y + h - cut},
+  return {{x + cut, y},         {x + w - cut, y}, {x + w, y + cut}, {x + w, y + h - cut},
           {x + w - cut, y + h}, {x + cut, y + h}, {x, y + h - cut}, {x, y + cut}};
 }
 
@@ -408,16 +416,29 @@ void paint_contact(image& img, int f) {
            arc(c + 12, c - 6, 7, 0, 360, 16), arc(c + 12, c + 18, 12, 30, 150, 10)};
       break;
     case 1:  // short messages: a speech bubble
-      s = {{{c - 22, c - 16}, {c + 22, c - 16}, {c + 22, c + 8}, {c - 2, c + 8}, {c - 12, c + 20},
-            {c - 12, c + 8}, {c - 22, c + 8}, {c - 22, c - 16}},
+      s = {{{c - 22, c - 16},
+            {c + 22, c - 16},
+            {c + 22, c + 8},
+            {c - 2, c + 8},
+            {c - 12, c + 20},
+            {c - 12, c + 8},
+            {c - 22, c + 8},
+            {c - 22, c - 16}},
            {{c - 12, c - 4}, {c + 12, c - 4}}};
       break;
     case 2:  // the web site: a globe
-      s = {arc(c, c, 22, 0, 360, 32), {{c - 22, c}, {c + 22, c}}, {{c, c - 22}, {c, c + 22}},
-           arc(c, c, 11, 90, 270, 12), arc(c, c, 11, -90, 90, 12)};
+      s = {arc(c, c, 22, 0, 360, 32),
+           {{c - 22, c}, {c + 22, c}},
+           {{c, c - 22}, {c, c + 22}},
+           arc(c, c, 11, 90, 270, 12),
+           arc(c, c, 11, -90, 90, 12)};
       break;
     default:  // e-mail: an envelope
-      s = {{{c - 22, c - 14}, {c + 22, c - 14}, {c + 22, c + 14}, {c - 22, c + 14}, {c - 22, c - 14}},
+      s = {{{c - 22, c - 14},
+            {c + 22, c - 14},
+            {c + 22, c + 14},
+            {c - 22, c + 14},
+            {c - 22, c - 14}},
            {{c - 22, c - 14}, {c, c + 3}, {c + 22, c - 14}}};
       break;
   }

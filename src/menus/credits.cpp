@@ -38,9 +38,7 @@ std::string store_link(world& w) {
 }
 
 std::string credits_title() { return "VOLTMENDER  2026  Voltmender team"; }
-std::string credits_roles() {
-  return "Coding: Voltmender team#Graphic art: Voltmender team";
-}
+std::string credits_roles() { return "Coding: Voltmender team#Graphic art: Voltmender team"; }
 std::string credits_body() {
   return "Testing: Voltmender team#"
          "Text set in Play, under the SIL Open Font License#"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "art/menu_art.h"
 #include "content/content_files.h"
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "content/sound.h"
 #include "menus/draw_robot.h"
-#include "art/menu_art.h"
 #include "menus/menu_controller.h"
 #include "menus/menu_lowerpannel.h"
 #include "menus/menu_settings.h"
@@ -91,8 +91,7 @@ void lvl_selector::step() {
   if (truthy(pressed) && !p.held) {
     pressed = 0;
     level_pressed = level_under(mx, my);
-    if (level_pressed < glob().rs_levels &&
-        std::fabs(press_y - my) + std::fabs(press_x - mx) < 20)
+    if (level_pressed < glob().rs_levels && std::fabs(press_y - my) + std::fabs(press_x - mx) < 20)
       start_selected_level(wd, int(level_pressed));
   }
 }

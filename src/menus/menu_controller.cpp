@@ -155,7 +155,8 @@ void menu_controller::create() {
   wd.create<mb_exit_game>(70, 70);
   wd.create<mb_settings>(70, 698);
   wd.create<mb_shop>(210, 698);
-  if (menu_hooks().create_achievements_button) menu_hooks().create_achievements_button(wd, 350, 698);
+  if (menu_hooks().create_achievements_button)
+    menu_hooks().create_achievements_button(wd, 350, 698);
   wd.create<maker_logo>(W - 164, 690);
 
   for (int row = 1; row <= 3; ++row) wd.create<mini_logo>(126, 100 + menu_row_height * row);

@@ -42,8 +42,8 @@ void menu_lowerpannel::refresh(gfx& g) {
   g.set_valign(valign::middle);
   text_sourronded(g, 80, 55, std::to_string(long(glob().coins)), c_yellow);
   g.line(300, 20, 300, 96, 1, c_grey_cyan, c_grey_cyan, 1);
-  const double boxes[6][4] = {{320, 5, 368, 53},  {320, 63, 368, 111}, {460, 5, 508, 53},
-                              {378, 5, 426, 53},  {378, 63, 426, 111}, {518, 5, 566, 53}};
+  const double boxes[6][4] = {{320, 5, 368, 53}, {320, 63, 368, 111}, {460, 5, 508, 53},
+                              {378, 5, 426, 53}, {378, 63, 426, 111}, {518, 5, 566, 53}};
   for (const auto& b : boxes) g.round_rect(b[0], b[1], b[2], b[3], 0.1, true, c_grey_cyan, 1);
   g.sprite_stretched(reg.picture("pwup_time"), 0, 321, 6, 46, 46);
   g.sprite_stretched(reg.picture("pwup_nitro"), 0, 321, 64, 46, 46);

@@ -112,8 +112,8 @@ void pck_frame::step() {
   const double mx = p.x - s->x + s->x_offset;
   const double my = p.y;
   const double i = my_number - 1;
-  const bool on_card = mx >= card_pitch * i && mx <= card_pitch * i + width &&
-                       my >= sel->y + 40 && my <= sel->y + 40 + height;
+  const bool on_card = mx >= card_pitch * i && mx <= card_pitch * i + width && my >= sel->y + 40 &&
+                       my <= sel->y + 40 + height;
 
   if (truthy(pressed) && !p.held && std::fabs(press_x - mx) < 10) {
     play_sfx("click");

@@ -28,8 +28,8 @@ class pck_frame final : public entity {
   double pressed = 0;
   double press_x = 0;  // content x where the press began
   double robots = -1;
-  double lr = 0;    // robots solved
-  double perc = 0;  // pack percentage
+  double lr = 0;       // robots solved
+  double perc = 0;     // pack percentage
   colour col = c_red;  // decided on creation
   entity_id selector = no_entity;
 

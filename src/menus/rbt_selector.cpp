@@ -129,8 +129,8 @@ void rbt_selector::refresh(gfx& g) {
     const double done = finished_levels(pack, i);
     const double perc = get_scope(robot_key(pack, i, "percentage"));
     draw_robot(g, ix + 80, iy + 50, draw_n);
-    text_sourronded(g, ix + 200, iy + 50,
-                    std::to_string(long(done)) + "/" + std::to_string(levels), c_cyan);
+    text_sourronded(g, ix + 200, iy + 50, std::to_string(long(done)) + "/" + std::to_string(levels),
+                    c_cyan);
     text_sourronded(g, ix + 200, iy + 110, std::to_string(long(perc)) + "%", c_cyan);
     g.sprite(reg.picture(art::icon_thumb), 0, ix + 200, iy + 170, 1, 1, 0,
              done < levels ? c_red : c_green, 1);

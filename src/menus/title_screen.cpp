@@ -55,8 +55,8 @@ void mb_exit_game::open_dialog() {
   world& wd = w();
   if (confirm_open(wd) || menu_which(wd) != 0) return;
   const double W = menu_width(wd);
-  if (confirm* d = open_confirm(wd, std::trunc((W - 824) / 2), 400, 824, 300, message(2), c_red,
-                                message(3)))
+  if (confirm* d =
+          open_confirm(wd, std::trunc((W - 824) / 2), 400, 824, 300, message(2), c_red, message(3)))
     dialog = d->id();
 }
 

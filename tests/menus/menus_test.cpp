@@ -1,0 +1,485 @@
+// The menu scene: camera glides, openings, the way back, the selectors' taps and the settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/globals.h"
+#include "content/settings.h"
+#include "game/setup.h"
+#include "harness/test_game.h"
+#include "menus/credits.h"
+#include "menus/draw_robot.h"
+#include "menus/lvl_selector.h"
+#include "menus/menu_controller.h"
+#include "menus/menu_settings.h"
+#include "menus/pck_selector.h"
+#include "menus/rbt_selector.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "progress/achievements.h"
+#include "progress/store.h"
+#include "ui/confirm.h"
+
+namespace vm::game {
+namespace {
+
+// The whole game booted to its title screen on a 1366-wide display.
+class menu_test : public ::testing::Test {
+ protected:
+  test::test_game game;
+
+  void SetUp() override {
+    setup_game(game.w());
+    for (int i = 0; i < 400 && game.w().scene_name() != "menu"; ++i) game.run();
+    ASSERT_EQ(game.w().scene_name(), "menu");
+    game.run();
+  }
+
+  world& w() { return game.w(); }
+  menu_controller& c() { return *the_menu(w()); }
+  int which() { return menu_which(w()); }
+  const view& v() { return w().current_view(); }
+
+  // Frames run until the camera rests.
+  int frames_to_rest(int limit = 200) {
+    int n = 0;
+    while (which() == -1 && n < limit) {
+      game.run();
+      ++n;
+    }
+    return n;
+  }
+  // Builds the menu scene anew, opening as it does on the way back from play.
+  void reopen(double initial_menu) {
+    glob().initial_menu = initial_menu;
+    w().goto_scene("menu");
+    game.run();
+  }
+  // The first robot of pack 1 chosen, as play leaves the selection behind.
+  void select_pack1_robot1() {
+    globals& g = glob();
+    g.pack_selected = 2;
+    g.robots_in_pack = 3;
+    g.robot_selected = 1;
+    g.rs_draw = 1;
+    g.rs_levels = 3;
+  }
+  void press_release(double x, double y, double rx, double ry) {
+    game.press(x, y);
+    game.run();
+    game.move(rx, ry);
+    game.release(rx, ry);
+    game.run();
+  }
+};
+
+// -- the camera ------------------------------------------------------------------------------
+
+TEST_F(menu_test, GlidesTakeNineteenFramesARowAndTwentySixAcrossAWideColumn) {
+  ASSERT_EQ(which(), 0);
+  game.press(683, 500);
+  game.run();
+  game.release(683, 500);
+  game.run();
+  EXPECT_EQ(which(), -1);
+  EXPECT_EQ(v().y, 5);  // the first step already includes the first speed-up
+  EXPECT_EQ(1 + frames_to_rest(), 19);
+  EXPECT_EQ(which(), 10);
+  EXPECT_EQ(v().y, 768);
+  EXPECT_TRUE(w().exists<pck_selector>());
+
+  game.key(key_back);
+  game.run();
+  EXPECT_EQ(1 + frames_to_rest(), 19);
+  EXPECT_EQ(which(), 0);
+  EXPECT_FALSE(w().exists<pck_selector>(true));  // removed on the upward arrival
+
+  game.tap(70, 698);  // the settings button
+  EXPECT_EQ(1 + frames_to_rest(), 26);
+  EXPECT_EQ(which(), 1);
+  EXPECT_EQ(v().x, 1366);
+  EXPECT_TRUE(w().exists<menu_settings>());
+}
+
+TEST_F(menu_test, EachOpeningBuildsItsSelectorsAndGlidesUpFromTheCurtain) {
+  struct opening_case {
+    double initial;
+    int screen;
+    bool pack, robot, level;
+  };
+  const opening_case cases[] = {{1, 10, true, false, false},
+                                {2, 20, true, true, false},
+                                {3, 30, true, true, true},
+                                {0, 0, false, false, false}};
+  select_pack1_robot1();
+  for (const opening_case& k : cases) {
+    SCOPED_TRACE(k.initial);
+    reopen(k.initial);
+    EXPECT_EQ(glob().initial_menu, 0);
+    EXPECT_EQ(w().exists<pck_selector>(true), k.pack);
+    EXPECT_EQ(w().exists<rbt_selector>(true), k.robot);
+    EXPECT_EQ(w().exists<lvl_selector>(true), k.level);
+    if (k.initial == 0) {
+      EXPECT_EQ(which(), 0);
+      EXPECT_EQ(v().y, 0);
+      continue;
+    }
+    EXPECT_EQ(v().y, 3072);
+    EXPECT_EQ(c().y_speed, -100);
+    const int frames = frames_to_rest();
+    if (k.initial == 3) {
+      EXPECT_EQ(frames, 7);
+    }
+    EXPECT_EQ(which(), k.screen);
+  }
+}
+
+TEST_F(menu_test, WhileGlidingTheExitButtonAndTheBackKeyDoNothing) {
+  game.tap(683, 500);
+  ASSERT_EQ(which(), -1);
+  game.tap(70, 70);  // the exit button, still on the screen being left
+  game.key(key_back);
+  game.run();
+  EXPECT_FALSE(w().exists<confirm>());
+  EXPECT_GT(c().y_speed, 0);
+  frames_to_rest();
+  EXPECT_EQ(which(), 10);
+}
+
+TEST_F(menu_test, TheBackKeyWalksUpFromTheLevelScreenToTheExitDialogAndNoCloses) {
+  select_pack1_robot1();
+  reopen(3);
+  frames_to_rest();
+  ASSERT_EQ(which(), 30);
+  const struct {
+    int screen;
+    bool robot, level;
+  } steps[] = {{20, true, false}, {10, false, false}, {0, false, false}};
+  for (const auto& s : steps) {
+    game.key(key_back);
+    game.run();
+    frames_to_rest();
+    EXPECT_EQ(which(), s.screen);
+    EXPECT_EQ(w().exists<rbt_selector>(true), s.robot);
+    EXPECT_EQ(w().exists<lvl_selector>(true), s.level);
+  }
+  EXPECT_FALSE(w().exists<pck_selector>(true));
+
+  game.key(key_back);
+  game.run();
+  const confirm* d = w().first<confirm>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->title, message(2));
+  EXPECT_EQ(d->x, std::trunc((1366 - 824) / 2.0));
+  EXPECT_EQ(d->y, 400);
+  game.key(key_back);  // answers no
+  game.run(2);
+  EXPECT_FALSE(w().exists<confirm>());
+  EXPECT_FALSE(game.sys().end_requested());
+
+  game.key(key_escape);
+  game.run();
+  EXPECT_TRUE(w().exists<confirm>());
+}
+
+TEST_F(menu_test, ConfirmingTheExitEndsTheGameAndAgainOnTheFourthUnpausedFrame) {
+  game.key(key_escape);
+  game.run(2);
+  confirm* d = w().first<confirm>();
+  ASSERT_NE(d, nullptr);
+  d->answer = 1;
+  game.run();
+  EXPECT_TRUE(game.sys().end_requested());
+  EXPECT_EQ(c().exit_game, 1);
+  const double wait = c().exit_wait;
+  game.run(3);
+  EXPECT_EQ(c().exit_wait, wait - 3);
+}
+
+// -- the selectors ---------------------------------------------------------------------------
+
+TEST_F(menu_test, GoingBackAndChoosingAnotherPackBuildsAFreshRobotSelector) {
+  game.tap(683, 500);
+  frames_to_rest();
+  game.tap(618, 400);  // pack 1's card
+  EXPECT_EQ(glob().pack_selected, 2);
+  frames_to_rest();
+  ASSERT_EQ(which(), 20);
+  const rbt_selector* first = w().first<rbt_selector>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->robots, 3);
+  const entity_id first_id = first->id();
+
+  game.key(key_back);
+  game.run();
+  frames_to_rest();
+  ASSERT_EQ(which(), 10);
+  EXPECT_FALSE(w().exists(first_id));
+
+  game.tap(368, 400);  // the tutorial pack's card
+  frames_to_rest();
+  EXPECT_EQ(glob().pack_selected, 1);
+  ASSERT_EQ(w().count<rbt_selector>(true), 1);
+  EXPECT_EQ(w().first<rbt_selector>()->robots, 1);
+}
+
+TEST_F(menu_test, APackCardTakesATapThatEndsLessThanTenPixelsFromItsStart) {
+  const struct {
+    double dx;
+    bool chosen;
+  } cases[] = {{0, true}, {9, true}, {-9, true}, {10, false}, {-10, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.dx);
+    reopen(1);
+    frames_to_rest();
+    ASSERT_EQ(which(), 10);
+    glob().pack_selected = -1;
+    press_release(618, 400, 618 + k.dx, 400);
+    EXPECT_EQ(glob().pack_selected == 2, k.chosen);
+    EXPECT_EQ(w().exists<rbt_selector>(), k.chosen);
+  }
+}
+
+TEST_F(menu_test, ARobotCardTakesTapsOnItButNotInTheGapOrAfterAVerticalSlide) {
+  // The scroll view's corner on screen, with the camera on row 2.
+  const double sx = 263, sy = 250;
+  const struct {
+    double px, py, rx, ry;
+    double robot;  // -1: none
+  } cases[] = {{sx + 270, sy + 10, sx + 270, sy + 10, 1},
+               {sx + 272, sy + 10, sx + 272, sy + 10, -1},
+               {sx + 290, sy + 10, sx + 290, sy + 10, 2},
+               {sx + 100, sy + 100, sx + 100, sy + 109, 1},
+               {sx + 100, sy + 100, sx + 100, sy + 110, -1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.px - sx);
+    select_pack1_robot1();
+    reopen(2);
+    frames_to_rest();
+    ASSERT_EQ(which(), 20);
+    glob().robot_selected = -1;
+    press_release(k.px, k.py, k.rx, k.ry);
+    EXPECT_EQ(glob().robot_selected, k.robot);
+    EXPECT_EQ(w().exists<lvl_selector>(), k.robot > 0);
+  }
+}
+
+TEST(robot_list, OpensOnTheRowOfTheFirstRobotWithUnfinishedLevels) {
+  test::test_game game;
+  test::temp_dir data;
+  std::string pack = "[HEADER]\nrobots=7\n";
+  for (int r = 0; r < 7; ++r)
+    pack += "[ROBOT_" + std::to_string(r) + "]\nlevels=2\nlevel_1=0\nlevel_2=1\n";
+  ASSERT_TRUE(atomic_write(data.file("pack_00.dat"), pack));
+  game.w().places.data_dir = data.path();
+  reset_globals(game.w());
+  const struct {
+    int finished;  // robots 0 .. finished-1 have both levels done
+    double max_scroll, offset;
+  } cases[] = {{0, 390, 0}, {3, 390, 160}, {4, 390, 160}, {7, 390, 390}, {7, 300, 300}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.finished);
+    for (int r = 0; r < 7; ++r)
+      glob().player_scope.set(robot_key(0, r, "levelmap"), r < k.finished ? 3 : 1);
+    EXPECT_EQ(robot_start_offset(0, 7, k.max_scroll), k.offset);
+  }
+  EXPECT_EQ(robot_start_offset(0, 3, 390), 0);  // three robots or fewer open at the top
+}
+
+TEST_F(menu_test, LevelButtonsTakePressesInTheirCellsAndReleasesWithinTwenty) {
+  // The press area's corner on screen (selector at x 233, its top 200 below the row's).
+  const double ax = 233 + 305, ay = 200 + 50;
+  const struct {
+    double px, py, rx, ry;
+    double level;  // counted from 1; -1 none
+  } cases[] = {
+      {0, 0, 0, 0, 1},        {129, 10, 129, 10, 1}, {131, 10, 131, 10, -1}, {535, 10, 535, 10, 4},
+      {536, 10, 536, 10, -1}, {10, 250, 10, 250, 5}, {10, 251, 10, 251, -1}, {10, 140, 10, 140, -1},
+      {10, 10, 25, 10, 1},    {10, 10, 20, 20, -1},  {128, 10, 146, 10, 2},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.px) + "," + std::to_string(k.py));
+    select_pack1_robot1();
+    glob().rs_levels = 8;  // two full rows of buttons
+    reopen(3);
+    frames_to_rest();
+    ASSERT_EQ(which(), 30);
+    glob().level_selected_rel = -1;
+    press_release(ax + k.px, ay + k.py, ax + k.rx, ay + k.ry);
+    EXPECT_EQ(glob().level_selected_rel, k.level);
+    EXPECT_EQ(c().y_speed > 0, k.level > 0);
+  }
+}
+
+TEST_F(menu_test, ALevelStartSelectsTheLevelAndPlayStartsASixthOfASecondAfterArrival) {
+  select_pack1_robot1();
+  reopen(3);
+  frames_to_rest();
+  start_selected_level(w(), 1);
+  EXPECT_EQ(glob().level_selected_rel, 2);
+  EXPECT_EQ(glob().level_selected, 7);  // pack 1, robot 0, "level_2"
+  EXPECT_EQ(frames_to_rest(), 19);
+  EXPECT_EQ(which(), 40);
+  game.run(9);
+  EXPECT_EQ(w().scene_name(), "menu");
+  game.run(2);
+  EXPECT_EQ(w().scene_name(), "playground");
+}
+
+TEST(level_start, RecordsTheStatisticsOfAStart) {
+  test::test_game game;
+  reset_globals(game.w());
+  scene sc;
+  sc.name = "playground";
+  game.w().add_scene(sc);
+  game.w().start_scene("playground");
+  kv_map& s = glob().player_scope;
+  const struct {
+    double games_before, lastlevel, lastrobot;
+    int level;
+    double robot;
+    double underdog_after, perfect_after;
+    bool achievement;
+  } cases[] = {
+      {0, 0, 1, 0, 1, 5, 9, false},  // the same level of the same robot changes neither
+      {5, 0, 1, 1, 1, 0, 9, true},   // the sixth game grants achievement 4
+      {25, 1, 1, 1, 2, 5, 7, true},  // another robot: all its levels to perfect again
+      {6, 2, 2, 0, 2, 0, 9, false}, {50, 0, 1, 0, 1, 5, 9, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.games_before);
+    s.set("stats_games", k.games_before);
+    s.set("stats_lastlevel", k.lastlevel);
+    s.set("stats_lastrobot", k.lastrobot);
+    s.set("stats_underdog", 5);
+    s.set("stats_perfectrobot", 9);
+    s.set(achievement_key(4), 0);
+    glob().pack_selected = 2;
+    glob().robot_selected = k.robot;
+    glob().rs_levels = 3;
+    start_selected_level(game.w(), k.level);
+    EXPECT_EQ(s.number("stats_games"), k.games_before + 1);
+    EXPECT_EQ(s.number("stats_lastlevel"), k.level);
+    EXPECT_EQ(s.number("stats_lastrobot"), k.robot);
+    EXPECT_EQ(s.number("stats_underdog"), k.underdog_after);
+    EXPECT_EQ(s.number("stats_perfectrobot"), k.perfect_after);
+    EXPECT_EQ(s.number(achievement_key(4)), k.achievement ? 1 : 0);
+  }
+}
+
+// -- settings and credits --------------------------------------------------------------------
+
+TEST_F(menu_test, TheSoundSettingChangesOnThePressAndTheSwitchOnTheRelease) {
+  game.tap(70, 698);
+  frames_to_rest();
+  msw_sfx* sfx = w().first<msw_sfx>();
+  ASSERT_NE(sfx, nullptr);
+  EXPECT_EQ(sfx->status, 0.7);  // the default shows as on
+  const double sx = sfx->x - v().x, sy = sfx->y - v().y;
+
+  game.press(sx, sy);
+  game.run();
+  EXPECT_EQ(glob().vol_sfx, 0);
+  EXPECT_EQ(load_setting("SETTINGS", "sfx", -1.0), 0);
+  EXPECT_EQ(sfx->status, 0.7);
+  game.release(sx, sy);
+  game.run();
+  EXPECT_EQ(sfx->status, 0);
+
+  // Released elsewhere: the setting changes, the switch does not.
+  game.press(sx, sy);
+  game.run();
+  game.move(sx + 300, sy);
+  game.release(sx + 300, sy);
+  game.run();
+  EXPECT_EQ(glob().vol_sfx, 1);
+  EXPECT_EQ(sfx->status, 0);
+
+  // Reopened, the screen reads the setting again.
+  game.key(key_back);
+  game.run();
+  frames_to_rest();
+  EXPECT_FALSE(w().exists<menu_settings>(true));
+  game.tap(70, 698);
+  frames_to_rest();
+  ASSERT_NE(w().first<msw_sfx>(), nullptr);
+  EXPECT_EQ(w().first<msw_sfx>()->status, 1);
+}
+
+TEST_F(menu_test, TurningMusicOffStopsEverySoundAndIsRebuiltOff) {
+  game.tap(70, 698);
+  frames_to_rest();
+  msw_mus* mus = w().first<msw_mus>();
+  ASSERT_NE(mus, nullptr);
+  game.tap(mus->x - v().x, mus->y - v().y);
+  EXPECT_EQ(glob().vol_mus, 0);
+  EXPECT_EQ(load_setting("SETTINGS", "music", -1.0), 0);
+  EXPECT_EQ(game.sound().voices_playing(), 0);
+  game.key(key_back);
+  game.run();
+  frames_to_rest();
+  game.tap(70, 698);
+  frames_to_rest();
+  ASSERT_NE(w().first<msw_mus>(), nullptr);
+  EXPECT_EQ(w().first<msw_mus>()->status, 0);
+}
+
+TEST_F(menu_test, TheMakerLogoOpensTheCreditsWhoseLinksComeFromTheBuild) {
+  game.tap(1366 - 164, 690);
+  EXPECT_EQ(1 + frames_to_rest(), 26);
+  ASSERT_TRUE(w().exists<credits>());
+  const auto buttons = w().each<contact_button>();
+  ASSERT_EQ(buttons.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(buttons[std::size_t(i)]->frame, i);
+  game.tap(buttons[3]->x - v().x, buttons[3]->y - v().y);
+  ASSERT_EQ(game.sys().opened_urls.size(), 1u);
+  EXPECT_EQ(game.sys().opened_urls[0], "mailto:" + build().contact_email);
+
+  // The rate button opens the store on a release inside, not after sliding out.
+  const mb_rate* rate = w().first<mb_rate>();
+  ASSERT_NE(rate, nullptr);
+  EXPECT_EQ(rate->x + rate->width, 2 * 1366 - 25);
+  const double rx = rate->x - v().x + 20, ry = rate->y - v().y + 20;
+  game.press(rx, ry);
+  game.run();
+  game.move(rx - 40, ry);
+  game.run();
+  game.release(rx - 40, ry);
+  game.run();
+  EXPECT_EQ(game.sys().opened_urls.size(), 1u);
+  press_release(rx, ry, rx + 5, ry);
+  game.run();
+  ASSERT_EQ(game.sys().opened_urls.size(), 2u);
+  EXPECT_EQ(game.sys().opened_urls[1], store_link(w()));
+
+  game.key(key_back);
+  game.run();
+  frames_to_rest();
+  EXPECT_FALSE(w().exists<credits>(true));
+  EXPECT_EQ(w().count<contact_button>(true), 0);
+  EXPECT_EQ(w().count<mb_rate>(true), 0);
+}
+
+TEST(menu_outside, RegeneratingSurfacesOutsideTheMenuDoesNothing) {
+  test::test_game game;
+  reset_globals(game.w());
+  scene s;
+  s.name = "playground";
+  game.w().add_scene(s);
+  game.w().start_scene("playground");
+  EXPECT_EQ(regenerate_menu_surfaces(game.w()), -1);
+  EXPECT_EQ(menu_which(game.w()), -1);
+}
+
+TEST(robot_parts, PartsWrapThroughTheirFramesAndHeadsMeetTheirShoulders) {
+  const struct {
+    int n, frames, value;
+  } parts[] = {{0, 5, 0}, {5, 5, 5}, {6, 5, 1}, {12, 5, 2}, {6, 7, 6}, {6, 4, 2}};
+  for (const auto& k : parts) EXPECT_EQ(robot_part_value(k.n, k.frames), k.value) << k.n;
+  const double offsets[] = {0, 0, 22, 14, 10, 0, -2, 18, 0};
+  for (int b = 0; b < 9; ++b) EXPECT_EQ(robot_head_offset(b), offsets[b]) << b;
+}
+
+}  // namespace
+}  // namespace vm::game
