@@ -2,6 +2,8 @@
 // the hum is built of whole cycles so it loops without a seam.
 #include "art/glitch_art.h"
 
+#include "art/sound_kit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -82,14 +84,6 @@ void paint_backg_cell(image& img, int frame) {
   }
   outline(img, hex, 1.4, grey(104), 1);
   outline(img, hexagon(cx, cy, hex_r - 4), 1, grey(44), 0.8);
-}
-
-pcm render(double seconds, const std::function<double(double t)>& wave) {
-  pcm p;
-  const int n = synth::samples_for(seconds);
-  p.samples.resize(std::size_t(n));
-  for (int i = 0; i < n; ++i) p.samples[std::size_t(i)] = float(wave(double(i) / audio_rate));
-  return p;
 }
 
 // Repeatable noise for the appear sound's grit.

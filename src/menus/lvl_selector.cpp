@@ -57,11 +57,7 @@ void start_selected_level(world& w, int level_pressed) {
 
 void lvl_selector::create() {
   world& wd = w();
-  for (lvl_selector* other : wd.each<lvl_selector>(true))
-    if (other != this) {
-      destroy();
-      return;
-    }
+  if (!first_of_its_kind(*this)) return;
   frame::create();
   width = 900;
   height = 500;

@@ -11,6 +11,19 @@ namespace vm::game {
 
 // Screens are W wide and this high; the screen under the view is column + 10 x row.
 inline constexpr double menu_row_height = 768;
+
+// For screens of which one stands at a time: a second one removes itself at once. True
+// when `self` is the one that stays.
+template <class T>
+bool first_of_its_kind(T& self) {
+  for (T* other : self.w().template each<T>(true)) {
+    if (other != &self) {
+      self.destroy();
+      return false;
+    }
+  }
+  return true;
+}
 // The row of the closed curtain, where arriving starts play.
 inline constexpr double curtain_row_top = 4 * menu_row_height;
 

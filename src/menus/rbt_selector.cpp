@@ -47,11 +47,7 @@ double robot_start_offset(int pack, int robots, double max_scroll) {
 
 void rbt_selector::create() {
   world& wd = w();
-  for (rbt_selector* other : wd.each<rbt_selector>(true))
-    if (other != this) {
-      destroy();
-      return;
-    }
+  if (!first_of_its_kind(*this)) return;
   frame::create();
   width = 900;
   height = 500;
