@@ -56,7 +56,6 @@ void start_selected_level(world& w, int level_pressed) {
 }
 
 void lvl_selector::create() {
-  world& wd = w();
   if (!first_of_its_kind(*this)) return;
   frame::create();
   width = 900;
@@ -64,9 +63,7 @@ void lvl_selector::create() {
   pressed = 0;
   press_x = press_y = -1;
   level_pressed = -1;
-  my_close = wd.create<mb_back_settings>(x + 835, y - 25)->id();
-  my_settings = wd.create<mb_settings>(x + 80, y + 420)->id();
-  my_panel = wd.create<menu_lowerpannel>(x + 175, y + 430)->id();
+  create_controls();
 }
 
 void lvl_selector::step() {
@@ -149,10 +146,6 @@ void lvl_selector::draw(gfx& g) {
   draw_text_alpha_grad(g, x + 450, y - 30, message(18) + " " + message(21), c_cyan, 0.2);
 }
 
-void lvl_selector::removed() {
-  world& wd = w();
-  if (wd.g().canvas_exists(surf)) wd.g().canvas_free(surf);
-  for (entity_id e : {my_close, my_settings, my_panel}) destroy_if_exists(wd, e);
-}
+void lvl_selector::removed() { remove_controls(); }
 
 }  // namespace vm::game

@@ -3,11 +3,11 @@
 
 #include "platform/entity.h"
 #include "platform/gfx.h"
-#include "ui/frame.h"
+#include "menus/selector_frame.h"
 
 namespace vm::game {
 
-class lvl_selector final : public frame {
+class lvl_selector final : public selector_frame {
  public:
   double pressed = 0;
   double press_x = -1;
@@ -15,10 +15,6 @@ class lvl_selector final : public frame {
   double level_pressed = -1;
   double perc = 0;        // the robot's percentage
   double last_level = 0;  // its finished levels
-  canvas_id surf = no_canvas;
-  entity_id my_close = no_entity;
-  entity_id my_settings = no_entity;
-  entity_id my_panel = no_entity;
 
   void create() override;
   void step() override;

@@ -49,9 +49,7 @@ void pck_selector::create() {
     pck_frame* f = wd.create<pck_frame>(s->x + card_pitch * p, s->y);
     f->selector = id();
   }
-  my_close = wd.create<mb_back_settings>(x + 835, y - 25)->id();
-  my_settings = wd.create<mb_settings>(x + 80, y + 420)->id();
-  my_panel = wd.create<menu_lowerpannel>(x + 175, y + 430)->id();
+  create_controls();
 }
 
 void pck_selector::draw(gfx& g) {

@@ -3,17 +3,13 @@
 
 #include "platform/entity.h"
 #include "platform/gfx.h"
-#include "ui/frame.h"
+#include "menus/selector_frame.h"
 
 namespace vm::game {
 
-class pck_selector final : public frame {
+class pck_selector final : public selector_frame {
  public:
   entity_id my_scroll = no_entity;
-  entity_id my_close = no_entity;
-  entity_id my_settings = no_entity;
-  entity_id my_panel = no_entity;
-  canvas_id surf = no_canvas;
 
   void create() override;
   void draw(gfx& g) override;

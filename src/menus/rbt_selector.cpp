@@ -66,9 +66,7 @@ void rbt_selector::create() {
   refresh(wd.g());
   const double start = robot_start_offset(pack, int(robots), s->max_y_scroll);
   if (start > 0) s->y_offset = start;
-  my_close = wd.create<mb_back_settings>(x + 835, y - 25)->id();
-  my_settings = wd.create<mb_settings>(x + 80, y + 420)->id();
-  my_panel = wd.create<menu_lowerpannel>(x + 175, y + 430)->id();
+  create_controls();
 }
 
 void rbt_selector::step() {
@@ -155,8 +153,8 @@ void rbt_selector::draw(gfx& g) {
 
 void rbt_selector::removed() {
   world& wd = w();
-  if (wd.g().canvas_exists(surf)) wd.g().canvas_free(surf);
-  for (entity_id e : {my_close, my_settings, my_panel, my_scroll}) destroy_if_exists(wd, e);
+  remove_controls();
+  destroy_if_exists(wd, my_scroll);
 }
 
 }  // namespace vm::game

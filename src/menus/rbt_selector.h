@@ -3,24 +3,20 @@
 
 #include "platform/entity.h"
 #include "platform/gfx.h"
-#include "ui/frame.h"
+#include "menus/selector_frame.h"
 
 namespace vm::game {
 
 inline constexpr double robot_cell_w = 285;
 inline constexpr double robot_cell_h = 230;
 
-class rbt_selector final : public frame {
+class rbt_selector final : public selector_frame {
  public:
   double robots = 0;
   double pressed = 0;
   double press_y = -1;
   double robot_pressed = -1;
-  canvas_id surf = no_canvas;
   entity_id my_scroll = no_entity;
-  entity_id my_close = no_entity;
-  entity_id my_settings = no_entity;
-  entity_id my_panel = no_entity;
 
   void create() override;
   void step() override;
