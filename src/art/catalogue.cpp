@@ -5,7 +5,9 @@
 #include "art/glitch_art.h"
 #include "art/marks.h"
 #include "art/menu_art.h"
+#include "art/pause_art.h"
 #include "art/play_art.h"
+#include "art/shop_art.h"
 #include "art/ui_art.h"
 
 namespace vm::art {
@@ -16,7 +18,9 @@ void register_all() {
   register_glitch_art();
   register_ui_art();
   register_play_art();
+  register_pause_art();
   register_menu_art();
+  register_shop_art();
 }
 
 }  // namespace vm::art

@@ -6,6 +6,7 @@
 #include "ui/boxed.h"
 #include "ui/buttons.h"
 #include "ui/frame.h"
+#include "ui/sound_switches.h"
 
 namespace vm::game {
 
@@ -28,22 +29,6 @@ class menu_settings final : public frame {
   void create() override;
   void draw(gfx& g) override;
   void removed() override;
-};
-
-// Also used on the pause panel of play.
-class msw_mus final : public g_mswitch {
- public:
-  void create() override;
-  void press() override;
-  void release() override;
-};
-
-// Its setting changes on the press, before the switch flips on the release.
-class msw_sfx final : public g_mswitch {
- public:
-  void create() override;
-  void press() override;
-  void release() override;
 };
 
 class ms_directional final : public boxed_switch {

@@ -1,6 +1,8 @@
 // The hooks of the play layer, filled in by the program.
 #include "play/play_hooks.h"
 
+#include "play/game_pause.h"
+
 namespace vm::game {
 
 play_hooks& hooks_for_play() {
@@ -8,8 +10,6 @@ play_hooks& hooks_for_play() {
   return h;
 }
 
-// The pause panel is a kind of the pause menu, which is not part of this build yet: no
-// panel can be up.
-bool pause_panel_exists(const world&) { return false; }
+bool pause_panel_exists(const world& w) { return game_pause_exists(w); }
 
 }  // namespace vm::game

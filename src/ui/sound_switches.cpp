@@ -1,0 +1,62 @@
+// Switches read the settings when they are made, so a screen that is reopened shows them rightly.
+#include "ui/sound_switches.h"
+
+#include "art/menu_art.h"
+#include "content/globals.h"
+#include "content/settings.h"
+#include "content/sound.h"
+#include "platform/numbers.h"
+#include "platform/world.h"
+#include "ui/overlays.h"
+
+namespace vm::game {
+
+// -- the music switch ------------------------------------------------------------------------
+
+void msw_mus::create() {
+  g_mswitch::create();
+  icon = art_registry::get().picture(art::icon_music);
+  status = glob().vol_mus;
+}
+
+void msw_mus::press() {
+  if (!confirm_open(w()) && !beneath_overlay(*this)) button_press();
+}
+
+void msw_mus::release() {
+  world& wd = w();
+  if (confirm_open(wd)) return;
+  menu_switch_release(*this, status);
+  globals& g = glob();
+  if (truthy(status)) {
+    g.vol_mus = 1;
+    play_mus(which_mus());
+  } else {
+    g.vol_mus = 0;
+    wd.svc().sound->stop_all();
+  }
+  save_setting("SETTINGS", "music", g.vol_mus);
+}
+
+// -- the sound switch ------------------------------------------------------------------------
+
+void msw_sfx::create() {
+  g_mswitch::create();
+  icon = art_registry::get().picture(art::icon_sound);
+  status = glob().vol_sfx;
+}
+
+void msw_sfx::press() {
+  if (confirm_open(w()) || beneath_overlay(*this)) return;
+  button_press();
+  globals& g = glob();
+  g.vol_sfx = truthy(status) ? 0 : 1;
+  save_setting("SETTINGS", "sfx", g.vol_sfx);
+}
+
+void msw_sfx::release() {
+  if (confirm_open(w())) return;
+  menu_switch_release(*this, status);
+}
+
+}  // namespace vm::game
