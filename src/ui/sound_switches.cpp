@@ -10,6 +10,17 @@
 #include "ui/overlays.h"
 
 namespace vm::game {
+namespace {
+
+// The sound switches keep working while the coin shop is open above the pause panel (the
+// other switches hold still under it); a dialog or popup over them still stops them.
+void sound_switch_release(generic_button& b, double& status) {
+  if (confirm_open(b.w()) || beneath_overlay(b)) return;
+  b.button_release();
+  status = truthy(status) ? 0 : 1;
+}
+
+}  // namespace
 
 // -- the music switch ------------------------------------------------------------------------
 
@@ -26,7 +37,7 @@ void msw_mus::press() {
 void msw_mus::release() {
   world& wd = w();
   if (confirm_open(wd)) return;
-  menu_switch_release(*this, status);
+  sound_switch_release(*this, status);
   globals& g = glob();
   if (truthy(status)) {
     g.vol_mus = 1;
@@ -54,9 +65,6 @@ void msw_sfx::press() {
   save_setting("SETTINGS", "sfx", g.vol_sfx);
 }
 
-void msw_sfx::release() {
-  if (confirm_open(w())) return;
-  menu_switch_release(*this, status);
-}
+void msw_sfx::release() { sound_switch_release(*this, status); }
 
 }  // namespace vm::game

@@ -2,6 +2,7 @@
 // and leaving the level through it.
 #include "harness/board_fixture.h"
 #include "platform/input.h"
+#include "platform/numbers.h"
 #include "play/courtain.h"
 #include "play/game_pause.h"
 #include "play/play_hooks.h"
@@ -268,6 +269,13 @@ TEST_F(pause_test, with_the_shop_open_the_panel_controls_do_not_react) {
   EXPECT_EQ(owned("vm_time"), 1);
   EXPECT_EQ(panel()->y_obj, panel()->y);
   EXPECT_FALSE(confirm_open(game.w()));
+  // The music and sound switches still work.
+  const double music = glob().vol_mus, sound = glob().vol_sfx;
+  tap_on(the<msw_mus>());
+  tap_on(the<msw_sfx>());
+  EXPECT_NE(glob().vol_mus, music);
+  EXPECT_NE(glob().vol_sfx, sound);
+  EXPECT_EQ(the<msw_mus>().status, truthy(glob().vol_mus) ? 1 : 0);
   shop->destroy();
   game.run(1);
   tap_on(the<gp_deployer>());
