@@ -19,24 +19,16 @@
 #include "platform/input.h"
 #include "progress/achievements.h"
 #include "progress/store.h"
+#include "harness/title_fixture.h"
 #include "ui/confirm.h"
 
 namespace vm::game {
 namespace {
 
 // The whole game booted to its title screen on a 1366-wide display.
-class menu_test : public ::testing::Test {
+class menu_test : public test::title_screen_test {
  protected:
-  test::test_game game;
 
-  void SetUp() override {
-    setup_game(game.w());
-    for (int i = 0; i < 400 && game.w().scene_name() != "menu"; ++i) game.run();
-    ASSERT_EQ(game.w().scene_name(), "menu");
-    game.run();
-  }
-
-  world& w() { return game.w(); }
   menu_controller& c() { return *the_menu(w()); }
   int which() { return menu_which(w()); }
   const view& v() { return w().current_view(); }

@@ -12,22 +12,14 @@
 #include "platform/files.h"
 #include "progress/achievements.h"
 #include "progress/store.h"
+#include "harness/title_fixture.h"
 #include "ui/scroll.h"
 
 namespace vm::game {
 namespace {
 
-class achievement_list_test : public ::testing::Test {
+class achievement_list_test : public test::title_screen_test {
  protected:
-  test::test_game game;
-
-  void SetUp() override {
-    setup_game(game.w());
-    for (int i = 0; i < 400 && game.w().scene_name() != "menu"; ++i) game.run();
-    ASSERT_EQ(game.w().scene_name(), "menu");
-    game.run();
-  }
-  world& w() { return game.w(); }
   achievement_list* list() { return w().first<achievement_list>(true); }
 
   void set_levels(const std::vector<int>& levels) {

@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "progress/inventory.h"
 #include "progress/mb_shop.h"
+#include "harness/title_fixture.h"
 #include "ui/overlays.h"
 #include "ui/scroll.h"
 
@@ -21,18 +22,9 @@ namespace vm::game {
 namespace {
 
 // The game booted to the title screen, with the shop opened from its button.
-class shop_test : public ::testing::Test {
+class shop_test : public test::title_screen_test {
  protected:
-  test::test_game game;
 
-  void SetUp() override {
-    setup_game(game.w());
-    for (int i = 0; i < 400 && game.w().scene_name() != "menu"; ++i) game.run();
-    ASSERT_EQ(game.w().scene_name(), "menu");
-    game.run();
-  }
-
-  world& w() { return game.w(); }
   shop_selector* shop() { return w().first<shop_selector>(true); }
   scroll* view_of_shop() { return w().get<scroll>(shop()->my_scroll); }
 
