@@ -10,6 +10,7 @@
 #include "board/controller.h"
 #include "board/levelparser.h"
 #include "content/globals.h"
+#include "harness/board_fixture.h"
 #include "harness/test_game.h"
 #include "platform/files.h"
 #include "play/game_gui.h"
@@ -18,22 +19,13 @@
 
 namespace vm::game::test_play {
 
-class attempt_test : public ::testing::Test {
+class attempt_test : public test_board::board_test {
  protected:
-  test::test_game game;
-  test::temp_dir data;
-
   void SetUp() override {
-    art::register_all();
-    reset_globals(game.w());
-    glob().directional = 0;
+    board_test::SetUp();
     // Every message reads "message N", so a page shows which text it took.
     for (int i = 0; i < 200; ++i) glob().mess.push_back("message " + std::to_string(i));
-    register_scenes(game.w());
-    game.w().find_scene("playground")->start = [](world& w) { w.create<levelparser>(0, 0); };
-    level_hooks().create_controller = [](world& w) { w.create<game_gui>(0, 0); };
     level_hooks().create_curtain = [](world& w) { create_courtain(w, 1); };
-    game.w().places.data_dir = data.path();
     std::string levels = "[HEADER]\nbytes=4\nlevels=10\n[DATA]\n";
     for (int i = 0; i < 10; ++i) levels += std::to_string(i) + "=\n";
     ASSERT_TRUE(atomic_write(data.file("levels.dat"), levels));
@@ -55,7 +47,6 @@ class attempt_test : public ::testing::Test {
   }
 
   world& w() { return game.w(); }
-  board_controller* ctrl() { return controller(game.w()); }
   // How often a sound has been started.
   int plays(const std::string& name) {
     const sound_id snd = art_registry::get().sound(name);
