@@ -85,10 +85,16 @@ bool buy_good(world& w, const std::string& item, double price) {
   return true;
 }
 
+constexpr double shop_play_depth = -700;
+
 // -- the shop screen -------------------------------------------------------------------------
 
 void shop_selector::create() {
   frame::create();
+  // Over the board the shop stands in front of the pause panel and the result message, whose
+  // buttons it covers; its dialogs stay in front of it.
+  if (!in_menu_scene(w())) depth = shop_play_depth;
+  const double controls = depth + (depth_control - depth_panel);
   width = 900;
   height = 575;
   title = message(22);
@@ -101,13 +107,14 @@ void shop_selector::create() {
   sc->width = 800;
   sc->height = 305;
   sc->ctrl = 1;
-  sc->depth = depth_control;
+  sc->depth = controls;
   my_scroll = sc->id();
   mb_back_settings* close = wd.create<mb_back_settings>(x + 835, y - 25);
-  close->depth = depth_control;
+  close->depth = controls;
   my_close = close->id();
   shop_pager* pager = wd.create<shop_pager>(x + 20, y + 370);
   pager->shop = id();
+  pager->depth = controls;
   my_pager = pager->id();
   refresh();
 }
