@@ -83,24 +83,11 @@ const level_plan second_pack[] = {
 
 class first_sitting_test : public test::title_screen_test {
  protected:
-  // Taps a point of the world where the current view shows it.
-  void tap_world(double x, double y) {
-    const view& v = w().current_view();
-    game.tap(x - v.x, y - v.y);
-  }
-  void tap_entity(entity_id id) {
-    const entity* e = w().find(id);
-    ASSERT_NE(e, nullptr);
-    tap_world(e->x, e->y);
-  }
-  // Runs frames until `done` holds; false when it has not within `limit` frames.
+  void tap_world(double x, double y) { game.tap_world(x, y); }
+  void tap_entity(entity_id id) { ASSERT_TRUE(game.tap_entity(id)) << "no entity " << id; }
   template <class F>
   bool run_until(F done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      game.run();
-    }
-    return done();
+    return game.run_until(done, limit);
   }
   bool menu_settled() { return w().scene_name() == "menu" && menu_which(w()) >= 0; }
 

@@ -1,18 +1,14 @@
 // The pause panel, the coin shop with its two dialogs and the achievements list in real
 // pixels, as a player sees them. VM_SCREENS_DIR, when set, keeps a copy of every picture.
-#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <ostream>
 #include <string>
 
 #include "board/controller.h"
 #include "content/globals.h"
 #include "game/setup.h"
+#include "harness/screen_pixels.h"
 #include "harness/test_game.h"
 #include "menus/menu_controller.h"
 #include "platform/app.h"
@@ -28,74 +24,35 @@
 namespace vm::game {
 namespace {
 
-struct rgb {
-  int r, g, b;
-};
-std::ostream& operator<<(std::ostream& os, rgb p) {
-  return os << "rgb(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
+using test::rgb;
 
 class screens_test : public ::testing::Test {
  protected:
   test::test_game game{test::pixels::real};
   test::temp_dir out;
-  SDL_Surface* shot = nullptr;
+  test::screen_pixels shot;
 
-  void TearDown() override {
-    if (shot) SDL_FreeSurface(shot);
-  }
   world& w() { return game.w(); }
-
   template <class F>
   bool run_until(F done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      game.run();
-    }
-    return done();
+    return game.run_until(done, limit);
   }
-  void tap_world(double x, double y) {
-    const view& v = w().current_view();
-    game.tap(x - v.x, y - v.y);
-  }
-  void tap_entity(entity_id id) {
-    const entity* e = w().find(id);
-    ASSERT_NE(e, nullptr);
-    tap_world(e->x, e->y);
-  }
+  void tap_world(double x, double y) { game.tap_world(x, y); }
+  void tap_entity(entity_id id) { ASSERT_TRUE(game.tap_entity(id)) << "no entity " << id; }
 
   // Saves this frame as `name`, keeps a copy where asked, and loads it for the checks.
   void take(const std::string& name) {
     const std::string path = out.file(name);
     ASSERT_TRUE(game.screenshot(path));
-    if (const char* dir = std::getenv("VM_SCREENS_DIR"); dir && *dir) {
-      std::error_code ec;
-      std::filesystem::create_directories(dir, ec);
-      std::filesystem::copy_file(path, std::filesystem::path(dir) / name,
-                                 std::filesystem::copy_options::overwrite_existing, ec);
-      EXPECT_FALSE(ec) << ec.message();
-    }
-    if (shot) SDL_FreeSurface(shot);
-    shot = IMG_Load(path.c_str());
-    ASSERT_NE(shot, nullptr) << IMG_GetError();
-    ASSERT_EQ(shot->w, 1366);
-    ASSERT_EQ(shot->h, 768);
+    EXPECT_EQ(test::keep_copy(path, "VM_SCREENS_DIR"), "");
+    ASSERT_TRUE(shot.load(path)) << IMG_GetError();
+    ASSERT_EQ(shot.width(), 1366);
+    ASSERT_EQ(shot.height(), 768);
   }
-  rgb at(int x, int y) const {
-    Uint8 r = 0, g = 0, b = 0;
-    const auto* row = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch;
-    Uint32 px = 0;
-    std::memcpy(&px, row + x * shot->format->BytesPerPixel, shot->format->BytesPerPixel);
-    SDL_GetRGB(px, shot->format, &r, &g, &b);
-    return {r, g, b};
-  }
-  // Pixels of a rectangle for which `pred` holds.
+  rgb at(int x, int y) const { return shot.at(x, y); }
   template <class P>
   int count(int x1, int y1, int x2, int y2, P pred) const {
-    int n = 0;
-    for (int y = y1; y < y2; ++y)
-      for (int x = x1; x < x2; ++x) n += pred(at(x, y)) ? 1 : 0;
-    return n;
+    return shot.count(x1, y1, x2, y2, pred);
   }
   static bool cyan(rgb p) { return p.g > 170 && p.b > 170 && p.r < 190; }
   static bool yellow(rgb p) { return p.r > 200 && p.g > 200 && p.b < 120; }

@@ -101,6 +101,18 @@ void test_game::tap(double x, double y) {
   run(1);
 }
 
+void test_game::tap_world(double x, double y) {
+  const view& v = world_->current_view();
+  tap(x - v.x, y - v.y);
+}
+
+bool test_game::tap_entity(entity_id id) {
+  const entity* e = world_->find(id);
+  if (!e) return false;
+  tap_world(e->x, e->y);
+  return true;
+}
+
 void test_game::key(int code) {
   input_event ev;
   ev.kind = input_kind::key;

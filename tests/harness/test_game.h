@@ -58,6 +58,19 @@ class test_game {
   void release(double x, double y);
   // Press, one frame, release, one frame.
   void tap(double x, double y);
+  // A tap where the current view shows the world point (x, y).
+  void tap_world(double x, double y);
+  // A tap on an entity's position; false, tapping nothing, when it does not exist.
+  bool tap_entity(entity_id id);
+  // Runs frames until `done` holds; false when it still does not after `limit` frames.
+  template <class F>
+  bool run_until(F done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      run(1);
+    }
+    return done();
+  }
   void key(int code);
   // Everything logged since the game was made (or since clear_log).
   std::vector<std::string> log() const;

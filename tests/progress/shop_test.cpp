@@ -44,12 +44,7 @@ class shop_test : public test::title_screen_test {
     const point p = good_at(k);
     game.tap(p.x, p.y);
   }
-  void tap_entity(entity_id id) {
-    entity* e = w().get<entity>(id);
-    ASSERT_NE(e, nullptr);
-    const view& v = w().current_view();
-    game.tap(e->x - v.x, e->y - v.y);
-  }
+  void tap_entity(entity_id id) { ASSERT_TRUE(game.tap_entity(id)) << "no entity " << id; }
   double count_of(const std::string& item) { return glob().inventory.number(item, 0); }
 };
 

@@ -4,15 +4,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <ostream>
 #include <string>
 
 #include "art/catalogue.h"
 #include "art/ui_art.h"
 #include "content/globals.h"
+#include "harness/screen_pixels.h"
 #include "harness/test_game.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
@@ -65,17 +62,12 @@ class labelled final : public base {
   }
 };
 
-struct rgb {
-  int r, g, b;
-};
-std::ostream& operator<<(std::ostream& os, rgb p) {
-  return os << "rgb(" << p.r << ", " << p.g << ", " << p.b << ")";
-}
+using test::rgb;
 
 class gallery_test : public ::testing::Test {
  protected:
   test::test_game game{test::pixels::real};
-  SDL_Surface* shot = nullptr;
+  test::screen_pixels shot;
 
   void SetUp() override {
     art::register_all();
@@ -86,28 +78,8 @@ class gallery_test : public ::testing::Test {
     game.w().add_scene(s);
     game.w().start_scene("menu");
   }
-  void TearDown() override {
-    if (shot) SDL_FreeSurface(shot);
-  }
-
-  rgb at(int x, int y) const {
-    Uint8 r = 0, g = 0, b = 0;
-    const auto* row = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch;
-    Uint32 px = 0;
-    std::memcpy(&px, row + x * shot->format->BytesPerPixel, shot->format->BytesPerPixel);
-    SDL_GetRGB(px, shot->format, &r, &g, &b);
-    return {r, g, b};
-  }
-  // The brightest pixel of a small square, so a one-pixel line is found wherever it falls.
-  rgb brightest_near(int x, int y, int reach = 2) const {
-    rgb best{0, 0, 0};
-    for (int yy = y - reach; yy <= y + reach; ++yy)
-      for (int xx = x - reach; xx <= x + reach; ++xx) {
-        const rgb p = at(xx, yy);
-        if (p.r + p.g + p.b > best.r + best.g + best.b) best = p;
-      }
-    return best;
-  }
+  rgb at(int x, int y) const { return shot.at(x, y); }
+  rgb brightest_near(int x, int y, int reach = 2) const { return shot.brightest_near(x, y, reach); }
   static bool cyan(rgb p) { return p.g > 170 && p.b > 170 && p.r < 190; }
   static bool bright(rgb p) { return p.r + p.g + p.b > 400; }
 };
@@ -152,17 +124,10 @@ TEST_F(gallery_test, every_control_looks_finished_and_dialogs_are_in_front) {
   const test::temp_dir out;
   const std::string path = out.file("ui_gallery.png");
   ASSERT_TRUE(game.screenshot(path));
-  if (const char* dir = std::getenv("VM_GALLERY_DIR"); dir && *dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::filesystem::copy_file(path, std::filesystem::path(dir) / "ui_gallery.png",
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    EXPECT_FALSE(ec) << ec.message();
-  }
-  shot = IMG_Load(path.c_str());
-  ASSERT_NE(shot, nullptr) << IMG_GetError();
-  ASSERT_EQ(shot->w, 1366);
-  ASSERT_EQ(shot->h, 768);
+  EXPECT_EQ(test::keep_copy(path, "VM_GALLERY_DIR"), "");
+  ASSERT_TRUE(shot.load(path)) << IMG_GetError();
+  ASSERT_EQ(shot.width(), 1366);
+  ASSERT_EQ(shot.height(), 768);
 
   // The frame's bright cyan edge runs 10 pixels inside its rectangle, over a dark panel.
   EXPECT_TRUE(cyan(brightest_near(50, 350))) << "left edge " << brightest_near(50, 350);
