@@ -74,14 +74,6 @@ point at_angle(point c, double r, double deg) {
   return {c.x + r * u.x, c.y + r * u.y};
 }
 
-double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
-  const double dx = bx - ax;
-  const double dy = by - ay;
-  const double len2 = dx * dx + dy * dy;
-  const double t = len2 > 0 ? clamp01(((px - ax) * dx + (py - ay) * dy) / len2) : 0;
-  return mag(px - (ax + t * dx), py - (ay + t * dy));
-}
-
 double pulse(int frame, int frames) { return 0.5 + 0.5 * std::cos(2 * pi * frame / frames); }
 
 // ---------------------------------------------------------------------------
@@ -113,23 +105,7 @@ field strip_f(double cx, double cy, double deg, double half) {
 }
 
 field polygon_f(std::vector<point> pts) {
-  return [pts = std::move(pts)](double px, double py) {
-    const std::size_t n = pts.size();
-    int winding = 0;
-    double nearest = 1e300;
-    for (std::size_t i = 0; i < n; ++i) {
-      const point& a = pts[i];
-      const point& b = pts[(i + 1) % n];
-      nearest = std::min(nearest, segment_distance(px, py, a.x, a.y, b.x, b.y));
-      const double turn = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
-      if (a.y <= py) {
-        if (b.y > py && turn > 0) ++winding;
-      } else if (b.y <= py && turn < 0) {
-        --winding;
-      }
-    }
-    return winding != 0 ? -nearest : nearest;
-  };
+  return [pts = std::move(pts)](double px, double py) { return polygon_distance(pts, px, py); };
 }
 
 field ellipse_f(double cx, double cy, double rx, double ry) {

@@ -42,8 +42,6 @@ point along(double deg);
 // The point `r` from `c` along a drawing angle.
 point at_angle(point c, double r, double deg);
 
-double segment_distance(double px, double py, double ax, double ay, double bx, double by);
-
 // 0..1..0 over an animation's frames, brightest at frame 0.
 double pulse(int frame, int frames);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace vm {
 
@@ -24,6 +25,13 @@ struct rect {
     return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
   }
 };
+
+// Distance from (px, py) to the segment a-b.
+double segment_distance(double px, double py, double ax, double ay, double bx, double by);
+
+// Signed distance from (px, py) to a closed outline: negative inside by the non-zero winding
+// rule, so concave and self-touching outlines count as drawn.
+double polygon_distance(const std::vector<point>& pts, double px, double py);
 
 // 8-bit RGB colour; opacity is passed separately as alpha 0..1.
 struct colour {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geometry.h"
 #include "platform/numbers.h"
 
 namespace vm {
@@ -21,16 +22,6 @@ struct span {
 span pixels_touching(double left, double top, double right, double bottom, int w, int h) {
   return {std::max(0, int(std::floor(left))), std::max(0, int(std::floor(top))),
           std::min(w, int(std::ceil(right)) + 1), std::min(h, int(std::ceil(bottom)) + 1)};
-}
-
-// Distance from (px, py) to the segment a-b.
-double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
-  const double dx = bx - ax;
-  const double dy = by - ay;
-  const double len2 = dx * dx + dy * dy;
-  double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
-  t = clamp01(t);
-  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
 // Coverage of a pixel whose centre lies `d` outside an edge (negative inside): a one-pixel ramp.
@@ -187,20 +178,7 @@ void image::fill_polygon(const std::vector<point>& pts, colour c, double alpha) 
     const double py = y + 0.5;
     for (int x = s.x0; x < s.x1; ++x) {
       const double px = x + 0.5;
-      int winding = 0;
-      double nearest = 1e300;
-      for (std::size_t i = 0; i < n; ++i) {
-        const point& a = pts[i];
-        const point& b = pts[(i + 1) % n];
-        nearest = std::min(nearest, segment_distance(px, py, a.x, a.y, b.x, b.y));
-        const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
-        if (a.y <= py) {
-          if (b.y > py && side > 0) ++winding;
-        } else if (b.y <= py && side < 0) {
-          --winding;
-        }
-      }
-      const double d = winding != 0 ? -nearest : nearest;
+      const double d = polygon_distance(pts, px, py);
       const double cov = edge_coverage(d);
       if (cov > 0) blend(x, y, c, alpha * cov);
     }
