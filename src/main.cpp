@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
 #include "game/setup.h"
+#include "platform/app.h"
 #include "platform/world.h"
 
 namespace {

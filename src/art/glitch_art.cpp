@@ -2,14 +2,13 @@
 // the hum is built of whole cycles so it loops without a seam.
 #include "art/glitch_art.h"
 
-#include "art/sound_kit.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "art/sound_kit.h"
 #include "platform/art.h"
 #include "platform/image.h"
 #include "platform/numbers.h"

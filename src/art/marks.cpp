@@ -29,10 +29,13 @@ void paint_logo(image& img, int) {
     img.line(a.x, a.y, b.x, b.y, 3, colour{200, 255, 255}, 1);
   }
   // A bolt across the hexagon: the mender's spark.
-  const std::vector<point> bolt{{cx - r * 0.25, cy - r * 0.6}, {cx + r * 0.1, cy - r * 0.05},
-                                {cx - r * 0.1, cy + r * 0.05}, {cx + r * 0.25, cy + r * 0.6}};
+  const std::vector<point> bolt{{cx - r * 0.25, cy - r * 0.6},
+                                {cx + r * 0.1, cy - r * 0.05},
+                                {cx - r * 0.1, cy + r * 0.05},
+                                {cx + r * 0.25, cy + r * 0.6}};
   for (std::size_t i = 0; i + 1 < bolt.size(); ++i) {
-    img.glow_line(bolt[i].x, bolt[i].y, bolt[i + 1].x, bolt[i + 1].y, 12, colour{255, 200, 60}, 0.9);
+    img.glow_line(bolt[i].x, bolt[i].y, bolt[i + 1].x, bolt[i + 1].y, 12, colour{255, 200, 60},
+                  0.9);
     img.line(bolt[i].x, bolt[i].y, bolt[i + 1].x, bolt[i + 1].y, 4, colour{255, 250, 220}, 1);
   }
 }

@@ -1,4 +1,5 @@
-// The shared drawing kit: distance-field shapes, their fills, strokes, glows and bevels, and small parts.
+// The shared drawing kit: distance-field shapes, their fills, strokes, glows and bevels, and small
+// parts.
 #include "art/shapes.h"
 
 #include <algorithm>

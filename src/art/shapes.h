@@ -1,4 +1,5 @@
-// The drawing kit every family of pictures shares: palette, noise, distance-field shapes and their paints.
+// The drawing kit every family of pictures shares: palette, noise, distance-field shapes and their
+// paints.
 #pragma once
 
 #include <cmath>

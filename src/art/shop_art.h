@@ -1,4 +1,5 @@
-// The pictures of the coin shop and the achievements list: the trophy, the sixteen achievement pictures and the lock.
+// The pictures of the coin shop and the achievements list: the trophy, the sixteen achievement
+// pictures and the lock.
 #pragma once
 
 namespace vm::art {

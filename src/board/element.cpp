@@ -29,8 +29,10 @@ double g_gameobj::board_y() const { return row() * cell_size + 32; }
 
 void g_gameobj::step() {
   if (depth_ch == 0) return;
-  if (inactive()) depth_ += depth_ch;
-  else depth_ -= depth_ch;
+  if (inactive())
+    depth_ += depth_ch;
+  else
+    depth_ -= depth_ch;
   if (depth_ <= 0 || depth_ >= depth_up) {
     depth_ = depth_ <= 0 ? 0 : depth_up;
     depth_ch = 0;

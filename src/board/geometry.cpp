@@ -12,7 +12,8 @@ namespace {
 
 constexpr int step_x[16] = {2, 2, 2, 1, 0, -1, -2, -2, -2, -2, -2, -1, 0, 1, 2, 2};
 constexpr int step_y[16] = {0, -1, -2, -2, -2, -2, -2, -1, 0, 1, 2, 2, 2, 2, 2, 1};
-constexpr double line_of[16] = {-1, 45, 135, 180, 135, 90, 45, 45, 45, 135, 90, 135, 0, 135, 45, -1};
+constexpr double line_of[16] = {-1, 45,  135, 180, 135, 90,  45, 45,
+                                45, 135, 90,  135, 0,   135, 45, -1};
 
 int step_index(double d) {
   double wrapped = std::fmod(d, 360.0);

@@ -33,26 +33,46 @@ namespace {
 
 g_gameobj* make_element(world& w, int code, double x, double y) {
   switch (code) {
-    case tc_emitter: return w.create<emitter>(x, y);
-    case tc_mirror: return w.create<mirror>(x, y);
-    case tc_receiver: return w.create<receiver>(x, y);
-    case tc_switch: return w.create<switch_>(x, y);
-    case tc_mine: return w.create<mine>(x, y);
-    case tc_adoor: return w.create<adoor>(x, y);
-    case tc_rdoor: return w.create<rdoor>(x, y);
-    case tc_rtile_4: return w.create<rtile_4>(x, y);
-    case tc_rtile_3: return w.create<rtile_3>(x, y);
-    case tc_rtile_2I: return w.create<rtile_2I>(x, y);
-    case tc_rtile_2X: return w.create<rtile_2X>(x, y);
-    case tc_rtile_1: return w.create<rtile_1>(x, y);
-    case tc_atile_4: return w.create<atile_4>(x, y);
-    case tc_atile_3: return w.create<atile_3>(x, y);
-    case tc_atile_2I: return w.create<atile_2I>(x, y);
-    case tc_atile_2X: return w.create<atile_2X>(x, y);
-    case tc_atile_1: return w.create<atile_1>(x, y);
-    case tc_random: return w.create<random>(x, y);
-    case tc_lever: return w.create<lever>(x, y);
-    case tc_ggenerator: return w.create<ggenerator>(x, y);
+    case tc_emitter:
+      return w.create<emitter>(x, y);
+    case tc_mirror:
+      return w.create<mirror>(x, y);
+    case tc_receiver:
+      return w.create<receiver>(x, y);
+    case tc_switch:
+      return w.create<switch_>(x, y);
+    case tc_mine:
+      return w.create<mine>(x, y);
+    case tc_adoor:
+      return w.create<adoor>(x, y);
+    case tc_rdoor:
+      return w.create<rdoor>(x, y);
+    case tc_rtile_4:
+      return w.create<rtile_4>(x, y);
+    case tc_rtile_3:
+      return w.create<rtile_3>(x, y);
+    case tc_rtile_2I:
+      return w.create<rtile_2I>(x, y);
+    case tc_rtile_2X:
+      return w.create<rtile_2X>(x, y);
+    case tc_rtile_1:
+      return w.create<rtile_1>(x, y);
+    case tc_atile_4:
+      return w.create<atile_4>(x, y);
+    case tc_atile_3:
+      return w.create<atile_3>(x, y);
+    case tc_atile_2I:
+      return w.create<atile_2I>(x, y);
+    case tc_atile_2X:
+      return w.create<atile_2X>(x, y);
+    case tc_atile_1:
+      return w.create<atile_1>(x, y);
+    case tc_random:
+      return w.create<random>(x, y);
+    case tc_lever:
+      return w.create<lever>(x, y);
+    case tc_ggenerator:
+      return w.create<ggenerator>(x, y);
     default:
       if (code >= tc_teleport_0 && code <= tc_teleport_4) {
         teleport* t = w.create<teleport>(x, y);

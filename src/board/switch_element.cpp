@@ -18,7 +18,8 @@ void switch_::removed() {
 void switch_::draw_extra(gfx& g, double scale, bool up) {
   const picture_id symbol = art_registry::get().picture("el_switch_symbol");
   const double strength = std::clamp(byte[3], 0.0, 255.0);
-  const colour t{std::uint8_t(strength), std::uint8_t(255 - strength), std::uint8_t(255 - strength)};
+  const colour t{std::uint8_t(strength), std::uint8_t(255 - strength),
+                 std::uint8_t(255 - strength)};
   if (up) {
     g.sprite(symbol, 0, x, y, 1, 1, 0, t, 1);
     g.sprite(symbol, 0, x, y, 1, 1, 0, c_red, strength / 255);

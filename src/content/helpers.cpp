@@ -43,8 +43,10 @@ double hex_to_dec(const std::string& s) {
     char ch = *it;
     if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
     int digit = -1;
-    if (ch >= '0' && ch <= '9') digit = ch - '0';
-    else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+    if (ch >= '0' && ch <= '9')
+      digit = ch - '0';
+    else if (ch >= 'A' && ch <= 'F')
+      digit = ch - 'A' + 10;
     if (digit < 0) return -1;
     value += digit * place;
     place *= 16;
@@ -108,7 +110,8 @@ std::string string_width_wrap(const gfx& g, const std::string& text, double widt
     std::size_t start = 0;
     for (;;) {
       const std::size_t at = t.find(c, start);
-      const std::string_view line(t.data() + start, (at == std::string::npos ? t.size() : at) - start);
+      const std::string_view line(t.data() + start,
+                                  (at == std::string::npos ? t.size() : at) - start);
       // Measure each line on its own: the font's own line break is "#", which c may not be.
       best = std::max(best, g.text_width(std::string(line)));
       if (at == std::string::npos) return best;

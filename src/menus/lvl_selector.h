@@ -1,9 +1,9 @@
 // The level selector of screen 30: the chosen robot and its levels, four to a row.
 #pragma once
 
+#include "menus/selector_frame.h"
 #include "platform/entity.h"
 #include "platform/gfx.h"
-#include "menus/selector_frame.h"
 
 namespace vm::game {
 

@@ -1,9 +1,9 @@
 // The pack selector of screen 10: one card per pack, side by side in a scroll strip.
 #pragma once
 
+#include "menus/selector_frame.h"
 #include "platform/entity.h"
 #include "platform/gfx.h"
-#include "menus/selector_frame.h"
 
 namespace vm::game {
 

@@ -1,9 +1,9 @@
 // The robot selector of screen 20: the chosen pack's robots three to a row in a vertical scroll.
 #pragma once
 
+#include "menus/selector_frame.h"
 #include "platform/entity.h"
 #include "platform/gfx.h"
-#include "menus/selector_frame.h"
 
 namespace vm::game {
 

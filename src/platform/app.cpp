@@ -135,8 +135,7 @@ std::string default_data_dir() {
 
 }  // namespace
 
-int run_app(const app_options& opts,
-            const std::function<void(world&, const app_options&)>& setup) {
+int run_app(const app_options& opts, const std::function<void(world&, const app_options&)>& setup) {
   if (opts.headless) {
     // Headless runs draw with the software renderer into memory and play no sound.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -173,8 +172,10 @@ int run_app(const app_options& opts,
   }
 
   std::unique_ptr<audio> sound;
-  if (opts.headless) sound = std::make_unique<null_audio>();
-  else sound = std::make_unique<sdl_audio>();
+  if (opts.headless)
+    sound = std::make_unique<null_audio>();
+  else
+    sound = std::make_unique<sdl_audio>();
   curl_http web;
   sdl_system sys(window);
   // The desktop has no social network, notification centre or analytics
@@ -199,10 +200,13 @@ int run_app(const app_options& opts,
 
     std::vector<script_event> script;
     if (!opts.script.empty()) {
-      if (auto text = read_file(opts.script)) script = parse_script(*text);
-      else log_line("Cannot read the input script " + opts.script);
+      if (auto text = read_file(opts.script))
+        script = parse_script(*text);
+      else
+        log_line("Cannot read the input script " + opts.script);
     }
-    std::multimap<std::int64_t, std::string> shots(opts.screenshots.begin(), opts.screenshots.end());
+    std::multimap<std::int64_t, std::string> shots(opts.screenshots.begin(),
+                                                   opts.screenshots.end());
 
     setup(w, opts);
 
@@ -222,8 +226,10 @@ int run_app(const app_options& opts,
       if (!opts.headless) {
         next += tick;
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) SDL_Delay(Uint32((next - now) * 1000 / freq));
-        else if (now - next > freq / 4) next = now;  // far behind: run slower, never skip
+        if (now < next)
+          SDL_Delay(Uint32((next - now) * 1000 / freq));
+        else if (now - next > freq / 4)
+          next = now;  // far behind: run slower, never skip
       }
     }
     if (w.before_exit) w.before_exit(w);

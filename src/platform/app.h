@@ -19,12 +19,12 @@ struct app_options {
   std::int64_t frames = -1;  // run this many frames, then exit 0; -1 runs until closed
   std::uint64_t seed = 1;
   bool seed_given = false;
-  std::string save_dir;      // empty: the platform's per-user folder
-  std::string data_dir;      // empty: data/ beside the executable
+  std::string save_dir;  // empty: the platform's per-user folder
+  std::string data_dir;  // empty: data/ beside the executable
   std::vector<std::pair<std::int64_t, std::string>> screenshots;  // frame, file
   std::string script;
-  int level = -1;            // start straight in play on this level
-  std::string report;        // JSON summary of the state written here at exit
+  int level = -1;      // start straight in play on this level
+  std::string report;  // JSON summary of the state written here at exit
   bool help = false;
 };
 

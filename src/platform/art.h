@@ -17,7 +17,7 @@ inline constexpr picture_id no_picture = -1;
 
 struct picture_def {
   std::string name;
-  int width = 0;   // of one frame
+  int width = 0;  // of one frame
   int height = 0;
   double xorigin = 0;  // the point drawn at the entity's position
   double yorigin = 0;

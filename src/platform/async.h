@@ -11,10 +11,10 @@ struct async_event {
   enum class source { http, social, dialog, prompt };
   source from = source::http;
   int id = -1;
-  int status = 0;      // http: 0 success; dialogs and prompts: 1 confirmed / yes, 0 not
-  std::string body;    // http reply body
-  double value = 0;    // integer prompts: the number given
-  kv_map map;          // social answers: the answer's keys
+  int status = 0;    // http: 0 success; dialogs and prompts: 1 confirmed / yes, 0 not
+  std::string body;  // http reply body
+  double value = 0;  // integer prompts: the number given
+  kv_map map;        // social answers: the answer's keys
 };
 
 }  // namespace vm

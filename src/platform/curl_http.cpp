@@ -91,7 +91,8 @@ bool configure(transfer& t, const curl_http_limits& limits, bool is_post) {
   set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.max_redirects));
   set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms));
   set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.total_timeout_ms));
-  set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_body_bytes)));
+  set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(limits.max_body_bytes)));
   set(curl_easy_setopt(e, CURLOPT_USERAGENT, user_agent));
   // Already libcurl's defaults; stated so that no later edit can quietly drop them.
   set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
@@ -111,7 +112,8 @@ bool configure(transfer& t, const curl_http_limits& limits, bool is_post) {
     t.headers.reset(list);
     set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers.get()));
     set(curl_easy_setopt(e, CURLOPT_POST, 1L));
-    set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.form_body.size())));
+    set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(t.form_body.size())));
     set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.form_body.c_str()));
   }
   return ok;

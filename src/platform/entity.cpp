@@ -26,8 +26,14 @@ rect entity::bounds() const {
   double w = p->width * xscale;
   double h = p->height * yscale;
   // A mirrored picture (negative scale) still covers a positive box.
-  if (w < 0) { left += w; w = -w; }
-  if (h < 0) { top += h; h = -h; }
+  if (w < 0) {
+    left += w;
+    w = -w;
+  }
+  if (h < 0) {
+    top += h;
+    h = -h;
+  }
   return {left, top, w, h};
 }
 

@@ -10,7 +10,8 @@ double segment_distance(double px, double py, double ax, double ay, double bx, d
   const double dy = by - ay;
   const double len2 = dx * dx + dy * dy;
   const double t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0;
-  // std::hypot guards against overflow that picture coordinates never reach, at many times the cost.
+  // std::hypot guards against overflow that picture coordinates never reach, at many times the
+  // cost.
   const double ex = px - (ax + t * dx);
   const double ey = py - (ay + t * dy);
   return std::sqrt(ex * ex + ey * ey);

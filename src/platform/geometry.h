@@ -54,9 +54,7 @@ inline constexpr colour c_gray{128, 128, 128};
 
 // Linear mix of two colours, t in 0..1.
 constexpr colour merge_colour(colour a, colour b, double t) {
-  auto mix = [t](std::uint8_t p, std::uint8_t q) {
-    return std::uint8_t(p + (q - p) * t + 0.5);
-  };
+  auto mix = [t](std::uint8_t p, std::uint8_t q) { return std::uint8_t(p + (q - p) * t + 0.5); };
   return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
 }
 

@@ -38,9 +38,7 @@ bool canvas_table::exists(canvas_id id) const {
 
 int canvas_table::width(canvas_id id) const { return exists(id) ? sizes_[std::size_t(id)].w : 0; }
 
-int canvas_table::height(canvas_id id) const {
-  return exists(id) ? sizes_[std::size_t(id)].h : 0;
-}
+int canvas_table::height(canvas_id id) const { return exists(id) ? sizes_[std::size_t(id)].h : 0; }
 
 bool canvas_table::free(canvas_id id, target& left) {
   if (!exists(id)) return false;

@@ -57,7 +57,10 @@ class gfx {
 
   // Translation applied to every call (the view's top-left in scene drawing,
   // zero in screen-space drawing and inside canvases).
-  void set_offset(double dx, double dy) { off_x_ = dx; off_y_ = dy; }
+  void set_offset(double dx, double dy) {
+    off_x_ = dx;
+    off_y_ = dy;
+  }
   double offset_x() const { return off_x_; }
   double offset_y() const { return off_y_; }
 
@@ -87,18 +90,18 @@ class gfx {
                            colour tint = c_white, double alpha = 1) = 0;
 
   // -- shapes (colour and alpha from the state unless given) -----------------
-  virtual void line(double x1, double y1, double x2, double y2, double width, colour c1,
-                    colour c2, double alpha) = 0;
+  virtual void line(double x1, double y1, double x2, double y2, double width, colour c1, colour c2,
+                    double alpha) = 0;
   void line(double x1, double y1, double x2, double y2, double width = 1) {
     line(x1, y1, x2, y2, width, state_.col, state_.col, state_.alpha);
   }
-  virtual void rectangle(double x1, double y1, double x2, double y2, bool outline,
-                         colour c, double alpha) = 0;
+  virtual void rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,
+                         double alpha) = 0;
   void rectangle(double x1, double y1, double x2, double y2, bool outline) {
     rectangle(x1, y1, x2, y2, outline, state_.col, state_.alpha);
   }
-  virtual void round_rect(double x1, double y1, double x2, double y2, double radius,
-                          bool outline, colour c, double alpha) = 0;
+  virtual void round_rect(double x1, double y1, double x2, double y2, double radius, bool outline,
+                          colour c, double alpha) = 0;
   // Circles and ellipses go from the centre colour to the rim colour.
   virtual void circle(double x, double y, double r, bool outline, colour centre, colour rim,
                       double alpha) = 0;
@@ -135,10 +138,10 @@ class gfx {
   virtual void canvas_reset() = 0;
   // Fills the whole current target (canvas or screen), replacing what is there.
   virtual void canvas_clear(colour c, double alpha) = 0;
-  virtual void canvas_draw(canvas_id id, double x, double y, double xscale = 1,
-                           double yscale = 1, colour tint = c_white, double alpha = 1) = 0;
-  virtual void canvas_draw_part(canvas_id id, double left, double top, double w, double h,
-                                double x, double y, colour tint = c_white, double alpha = 1) = 0;
+  virtual void canvas_draw(canvas_id id, double x, double y, double xscale = 1, double yscale = 1,
+                           colour tint = c_white, double alpha = 1) = 0;
+  virtual void canvas_draw_part(canvas_id id, double left, double top, double w, double h, double x,
+                                double y, colour tint = c_white, double alpha = 1) = 0;
   // The platform dropped every canvas (device reset): they all stop existing.
   virtual void canvases_lost() = 0;
   // Lets go of every cached picture and text texture; each is made again on its next use.

@@ -124,8 +124,7 @@ void image::ring(double cx, double cy, double r, double width, colour c, double 
   }
 }
 
-void image::line(double x1, double y1, double x2, double y2, double width, colour c,
-                 double alpha) {
+void image::line(double x1, double y1, double x2, double y2, double width, colour c, double alpha) {
   if (width <= 0) return;
   const double half = std::max(width, 1.0) / 2;
   const double dim = std::min(width, 1.0);

@@ -6,7 +6,7 @@
 namespace vm {
 
 // Key codes the game listens for.
-inline constexpr int key_back = 8;     // Backspace and the device's back button
+inline constexpr int key_back = 8;  // Backspace and the device's back button
 inline constexpr int key_escape = 27;
 inline constexpr int key_f12 = 123;
 
@@ -25,11 +25,11 @@ struct input_event {
 
 // The state of pointer 0 within the current frame.
 struct pointer_state {
-  double x = 0;       // scene coordinates, through the view
+  double x = 0;  // scene coordinates, through the view
   double y = 0;
-  double gui_x = 0;   // screen (design) coordinates
+  double gui_x = 0;  // screen (design) coordinates
   double gui_y = 0;
-  double raw_x = 0;   // device pixels
+  double raw_x = 0;  // device pixels
   double raw_y = 0;
   bool held = false;
   bool pressed = false;   // went down this frame

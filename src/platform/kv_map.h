@@ -1,13 +1,13 @@
 // Key-value maps of texts to numbers or texts, their one-line JSON form, and the secure save.
 #pragma once
 
-#include <unordered_map>
-#include <utility>
-#include <vector>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace vm {
 
@@ -26,10 +26,8 @@ class kv_map {
   // Whole numbers of any type: without this, set(key, 0) would be ambiguous with
   // the text overload (0 is also a null pointer).
   template <typename T>
-    requires std::is_arithmetic_v<T>
-  void set(const std::string& key, T v) {
-    put(key, static_cast<double>(v));
-  }
+  requires std::is_arithmetic_v<T>
+  void set(const std::string& key, T v) { put(key, static_cast<double>(v)); }
   void set(const std::string& key, const std::string& v) { put(key, v); }
   void set(const std::string& key, const char* v) { put(key, std::string(v)); }
   void erase(const std::string& key);

@@ -116,8 +116,8 @@ void mixer::set_channels(int n) {
 }
 
 int mixer::voices_playing() const {
-  return int(std::count_if(slots_.begin(), slots_.end(),
-                           [](const voice& s) { return s.id != no_voice; }));
+  return int(
+      std::count_if(slots_.begin(), slots_.end(), [](const voice& s) { return s.id != no_voice; }));
 }
 
 bool mixer::move_on(voice& v, double step) {

@@ -81,8 +81,8 @@ void particle_system::draw(gfx& g) const {
         break;
       case particle_shape::line:
         g.line(p.x - lengthdir_x(hw, orient), p.y - lengthdir_y(hw, orient),
-               p.x + lengthdir_x(hw, orient), p.y + lengthdir_y(hw, orient),
-               std::max(1.0, hh / 4), c, c, a);
+               p.x + lengthdir_x(hw, orient), p.y + lengthdir_y(hw, orient), std::max(1.0, hh / 4),
+               c, c, a);
         break;
       case particle_shape::square:
       case particle_shape::star: {

@@ -92,16 +92,20 @@ bool world::prompt_input(const input_event& ev) {
   const layout l = place(*prompt_, v.w, v.h);
   switch (ev.kind) {
     case input_kind::release:
-      if (l.ok.contains(ev.x, ev.y)) answer_prompt(true);
-      else if (l.cancel.contains(ev.x, ev.y)) answer_prompt(false);
+      if (l.ok.contains(ev.x, ev.y))
+        answer_prompt(true);
+      else if (l.cancel.contains(ev.x, ev.y))
+        answer_prompt(false);
       return true;
     case input_kind::press:
     case input_kind::move:
       return true;
     case input_kind::key: {
       const bool integer = prompt_->k == pending_prompt::kind::integer;
-      if (ev.key == key_escape) answer_prompt(prompt_->k == pending_prompt::kind::message);
-      else if (ev.key == key_enter) answer_prompt(true);
+      if (ev.key == key_escape)
+        answer_prompt(prompt_->k == pending_prompt::kind::message);
+      else if (ev.key == key_enter)
+        answer_prompt(true);
       else if (ev.key == key_back && integer) {
         if (!prompt_->entry.empty()) prompt_->entry.pop_back();
       } else if (ev.key == key_back) {

@@ -69,7 +69,8 @@ pcm oscillate(wave w, double seconds, const std::function<double(double t)>& fre
 }
 
 pcm tone(wave w, double freq_hz, double seconds, double amplitude, std::uint32_t seed) {
-  return oscillate(w, seconds, [freq_hz](double) { return freq_hz; }, amplitude, seed);
+  return oscillate(
+      w, seconds, [freq_hz](double) { return freq_hz; }, amplitude, seed);
 }
 
 pcm sweep(wave w, double from_hz, double to_hz, double seconds, double amplitude, glide shape,
@@ -83,8 +84,8 @@ pcm sweep(wave w, double from_hz, double to_hz, double seconds, double amplitude
         seed);
   }
   return oscillate(
-      w, seconds, [=](double t) { return from_hz + (to_hz - from_hz) * (t / length); },
-      amplitude, seed);
+      w, seconds, [=](double t) { return from_hz + (to_hz - from_hz) * (t / length); }, amplitude,
+      seed);
 }
 
 pcm silence(double seconds) {
@@ -173,7 +174,8 @@ pcm concat(const std::vector<pcm>& parts) {
   std::size_t total = 0;
   for (const auto& p : parts) total += p.samples.size();
   out.samples.reserve(total);
-  for (const auto& p : parts) out.samples.insert(out.samples.end(), p.samples.begin(), p.samples.end());
+  for (const auto& p : parts)
+    out.samples.insert(out.samples.end(), p.samples.begin(), p.samples.end());
   return out;
 }
 

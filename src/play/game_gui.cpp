@@ -262,8 +262,8 @@ void game_gui::draw(gfx& g) {
   g.set_font(font_role::medium_menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  draw_text_alpha_grad(g, c + 250, 740, string_lpad(std::to_string(std::llround(gl.score)), 10, "0"),
-                       c_white, 0.5);
+  draw_text_alpha_grad(g, c + 250, 740,
+                       string_lpad(std::to_string(std::llround(gl.score)), 10, "0"), c_white, 0.5);
   // 7. The top bar.
   draw_top_bar(g);
   // 8. The selection marker.

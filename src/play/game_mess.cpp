@@ -108,8 +108,10 @@ void game_mess::step() {
       }
       if (!wd.find(but_pup) && ctrl) {
         int row = -1;
-        if (ctrl->time <= 0) row = 0;
-        else if (load_level_of(wd) >= 255) row = 1;
+        if (ctrl->time <= 0)
+          row = 0;
+        else if (load_level_of(wd) >= 255)
+          row = 1;
         if (row >= 0) {
           gb_pwup_ext* offer = wd.create<gb_pwup_ext>(x, y);
           offer->row = row;
@@ -213,8 +215,8 @@ void game_mess::draw_score_table(gfx& g) const {
       {230, "icon_points", padded(gl.score, 10), c_cyan},
       {280, "icon_coins", std::to_string(std::llround(coin_inc)), c_yellow},
       {340, nullptr,
-       padded(destroyed, 2) + " / " + padded(initial, 2) + " (" + std::to_string(std::llround(perc)) +
-           "%)",
+       padded(destroyed, 2) + " / " + padded(initial, 2) + " (" +
+           std::to_string(std::llround(perc)) + "%)",
        c_green},
   };
   g.set_font(font_role::medium_menu);
@@ -297,10 +299,11 @@ void gb_pwup_ext::step() {
   count = glob().inventory.number(item, 0);
   clickable = usable() ? 1 : 0;
   const game_gui* ctrl = the_game_gui(w());
-  const bool none_running = ctrl && ctrl->power_up_time <= 0 && ctrl->power_up_nitro <= 0 &&
-                            ctrl->power_up_nanobots <= 0;
+  const bool none_running =
+      ctrl && ctrl->power_up_time <= 0 && ctrl->power_up_nitro <= 0 && ctrl->power_up_nanobots <= 0;
   // The press ends inside the box this frame (the kit clears it in its own step).
-  if (truthy(pressed) && !w().pointer().held && truthy(clickable) && !shop_open(w()) && none_running) {
+  if (truthy(pressed) && !w().pointer().held && truthy(clickable) && !shop_open(w()) &&
+      none_running) {
     execute_powerup(*this, item);
   }
   boxed_button::step();

@@ -4,9 +4,9 @@
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "content/settings.h"
+#include "platform/world.h"
 #include "progress/new_achievement.h"
 #include "progress/store.h"
-#include "platform/world.h"
 
 namespace vm::game {
 

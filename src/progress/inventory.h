@@ -19,8 +19,8 @@ void set_coins(double total);
 
 // One row of the goods catalogue; its row number is the power-up number.
 struct good {
-  std::string item;     // the inventory key
-  std::string icon;     // picture name
+  std::string item;       // the inventory key
+  std::string icon;       // picture name
   int title_message = 0;  // the two description lines are the next two messages
   double price = 0;
   bool active = true;

@@ -63,7 +63,8 @@ void open_shop(world& w) {
   if (in_menu_scene(w)) {
     if (!side_menu_at_rest(w)) return;
     if (side_screen_hooks().menu_glide_right) side_screen_hooks().menu_glide_right(w);
-    if (!w.exists<shop_selector>(true)) w.create<shop_selector>(round_even(1.5 * sw) - 450, v.y + 200);
+    if (!w.exists<shop_selector>(true))
+      w.create<shop_selector>(round_even(1.5 * sw) - 450, v.y + 200);
     return;
   }
   if (w.exists<shop_selector>(true)) return;
@@ -179,8 +180,7 @@ void shop_selector::step() {
 void shop_selector::draw(gfx& g) {
   world& wd = w();
   draw_panel(g);
-  if (in_menu_scene(wd))
-    g.sprite(art_registry::get().picture("icon_shop"), 0, x + 450, y - 100);
+  if (in_menu_scene(wd)) g.sprite(art_registry::get().picture("icon_shop"), 0, x + 450, y - 100);
   if (!g.canvas_exists(surf)) {
     surf = g.canvas_create(1024, 512);
     empty_surf = 1;
@@ -231,8 +231,8 @@ void shp_item::step() {
   const pointer_state& p = wd.pointer();
   const double cx = x - sc->x_offset, cy = y - sc->y_offset;
   const bool on_entry = std::fabs(p.x - cx) <= width / 2 && std::fabs(p.y - cy) <= height / 2;
-  const bool in_window = p.x >= sc->x && p.x <= sc->x + sc->width && p.y >= sc->y &&
-                         p.y <= sc->y + sc->height - 10;
+  const bool in_window =
+      p.x >= sc->x && p.x <= sc->x + sc->width && p.y >= sc->y && p.y <= sc->y + sc->height - 10;
   // A tap goes through no dialog: with either one open the goods beneath take nothing.
   if (p.pressed && !truthy(pressing) && on_entry && in_window && !shop_dialog_open(wd)) {
     pressing = 1;

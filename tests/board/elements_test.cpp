@@ -1,4 +1,7 @@
 // Element behaviour: mirrors, doors, levers, explosions, selection and the two ways of turning.
+#include <set>
+
+#include "board/board_ops.h"
 #include "board/doors.h"
 #include "board/explosion.h"
 #include "board/gamegrid.h"
@@ -9,13 +12,10 @@
 #include "board/square_fx.h"
 #include "board/switch_element.h"
 #include "board/teleport.h"
-#include "board/board_ops.h"
 #include "board/walls.h"
 #include "harness/board_fixture.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
-
-#include <set>
 
 namespace vm::game::test_board {
 namespace {
@@ -148,7 +148,7 @@ TEST_F(element_test, a_lever_sinks_and_raises_what_is_tied_to_it_and_rethrows_af
   EXPECT_EQ(l->touche, 1);
   EXPECT_EQ(l->frame, 1);
   EXPECT_EQ(game.w().count<square_fx>(), 2);  // a flash on each tied element
-  game.run(10);  // the beam rests on it: thrown once only
+  game.run(10);                               // the beam rests on it: thrown once only
   EXPECT_EQ(l->frame, 1);
   EXPECT_TRUE(at<rtile_4>(8, 1)->inactive());
   EXPECT_FALSE(at<atile_4>(9, 1)->inactive());  // it was sunk and has risen
@@ -190,8 +190,8 @@ TEST_F(element_test, doors_pass_only_aligned_beams) {
     int frame;
     double beam;
     bool passes;
-  } cases[] = {{2, 45, true}, {2, 225, true}, {2, 0, false}, {2, 90, false},
-               {0, 0, true},  {0, 180, true}, {4, 90, true}, {6, 315, true}, {6, 45, false}};
+  } cases[] = {{2, 45, true},  {2, 225, true}, {2, 0, false},  {2, 90, false}, {0, 0, true},
+               {0, 180, true}, {4, 90, true},  {6, 315, true}, {6, 45, false}};
   for (const auto& c : cases) {
     load(beam_right + rec(5, 5, tc_adoor, c.frame) + receiver_corner);
     EXPECT_EQ(at<adoor>(5, 5)->aligned(c.beam), c.passes) << c.frame << " / " << c.beam;
@@ -243,7 +243,7 @@ TEST_F(element_test, a_drag_turns_one_position_per_frame_at_most) {
   EXPECT_EQ(m->position, 11);
   game.run(1);
   EXPECT_EQ(m->position, 11);  // the rest of that sweep is lost
-  p = around(18);  // 12 degrees back: one position clockwise
+  p = around(18);              // 12 degrees back: one position clockwise
   game.move(p.x, p.y);
   game.run(1);
   EXPECT_EQ(m->position, 10);

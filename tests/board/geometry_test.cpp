@@ -22,12 +22,10 @@ TEST(steps, sixteen_directions_each_cover_22_5_degrees) {
 TEST(reflection, reflect_and_reverse) {
   const struct {
     double d, r, out;
-  } cases[] = {{0, 90, 180}, {45, 180, 315}, {350, 0, 10}, {0, 45, 90}, {90, 45, 0},
-               {0, 0, 0},    {270, 135, 0},  {22.5, 11.25, 0}};
+  } cases[] = {{0, 90, 180}, {45, 180, 315}, {350, 0, 10},  {0, 45, 90},
+               {90, 45, 0},  {0, 0, 0},      {270, 135, 0}, {22.5, 11.25, 0}};
   for (const auto& c : cases) EXPECT_EQ(angle_reflection(c.d, c.r), c.out) << c.d << " off " << c.r;
-  const struct {
-    double d, out;
-  } negs[] = {{0, 180}, {270, 90}, {180, 0}, {22.5, 202.5}};
+  const struct { double d, out; } negs[] = {{0, 180}, {270, 90}, {180, 0}, {22.5, 202.5}};
   for (const auto& c : negs) EXPECT_EQ(angle_neg(c.d), c.out);
 }
 
@@ -41,7 +39,8 @@ TEST(masks, every_shape_in_every_orientation) {
                {wall_shape::diagonal, {6, 9, 6, 9}},
                {wall_shape::quarter, {2, 8, 4, 1}}};
   for (const auto& c : cases) {
-    for (int o = 0; o < 4; ++o) EXPECT_EQ(wall_mask(c.shape, o), c.masks[o]) << int(c.shape) << "/" << o;
+    for (int o = 0; o < 4; ++o)
+      EXPECT_EQ(wall_mask(c.shape, o), c.masks[o]) << int(c.shape) << "/" << o;
     EXPECT_EQ(wall_mask(c.shape, 4), c.shape == wall_shape::full ? 15 : 0);
   }
 }
@@ -63,7 +62,8 @@ TEST(bounce_line, the_probe_table_and_the_axis_rules) {
     double d, line;
   } axis[] = {{15, 90, 180}, {13, 270, 0}, {14, 90, 0}, {5, 90, -1}, {15, 0, 90},
               {11, 180, 90}, {14, 0, 90},  {3, 0, -1},  {2, 0, -1}};
-  for (const auto& c : axis) EXPECT_EQ(refl_line_from_probes(c.p, c.d), c.line) << c.p << "@" << c.d;
+  for (const auto& c : axis)
+    EXPECT_EQ(refl_line_from_probes(c.p, c.d), c.line) << c.p << "@" << c.d;
 }
 
 class bounce_test : public board_test {};

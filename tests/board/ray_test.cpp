@@ -31,9 +31,9 @@ TEST_F(ray_test, mirrors_turn_the_beam_at_their_centre) {
     double position;
     bool overload;
     ray_point last;
-  } cases[] = {{4, false, {cx(5), -32 - 192, 1}},     // 45 degrees: up and off the top
-               {8, true, {cx(5), cy(4), 1}},          // 90 degrees: straight back
-               {0, false, {960 + 192, cy(4), 1}}};    // 0 degrees: on to the right
+  } cases[] = {{4, false, {cx(5), -32 - 192, 1}},   // 45 degrees: up and off the top
+               {8, true, {cx(5), cy(4), 1}},        // 90 degrees: straight back
+               {0, false, {960 + 192, cy(4), 1}}};  // 0 degrees: on to the right
   for (const auto& c : cases) {
     load(beam_right + rec(5, 4, tc_mirror, 3) + receiver_corner);
     mirror* m = at<mirror>(5, 4);
@@ -95,8 +95,9 @@ TEST_F(ray_test, a_pair_carries_the_beam_and_a_teleport_only_cycle_ends_as_an_ov
   load(beam_right + rec(2, 4, tc_teleport_0) + rec(6, 4, tc_teleport_0) + receiver_corner);
   ray& paired = trace();
   EXPECT_FALSE(paired.overload);
-  EXPECT_NE(std::find(paired.ray_coords.begin(), paired.ray_coords.end(), ray_point{cx(6), cy(4), 0}),
-            paired.ray_coords.end());
+  EXPECT_NE(
+      std::find(paired.ray_coords.begin(), paired.ray_coords.end(), ray_point{cx(6), cy(4), 0}),
+      paired.ray_coords.end());
 
   // Three of a colour: each jumps to the last other one, so (2, 2) leads to (4, 6), whose
   // beam runs into (7, 6), which leads back to (4, 6) for ever.

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
 #include "harness/test_game.h"
+#include "platform/files.h"
 
 namespace vm::game {
 namespace {

@@ -14,8 +14,8 @@ TEST(hex_codec, dec_to_hex) {
   const struct {
     double n;
     const char* hex;
-  } cases[] = {{0, "00"},     {-5, "00"},    {0.5, "00"},   {0.7, "00"},   {1, "01"},
-               {15, "0F"},    {16, "10"},    {255, "FF"},   {256, "0100"}, {4095, "0FFF"},
+  } cases[] = {{0, "00"},       {-5, "00"},        {0.5, "00"}, {0.7, "00"},   {1, "01"},
+               {15, "0F"},      {16, "10"},        {255, "FF"}, {256, "0100"}, {4095, "0FFF"},
                {65535, "FFFF"}, {65536, "010000"}, {10, "0A"}};
   for (const auto& c : cases) EXPECT_EQ(dec_to_hex(c.n), c.hex) << c.n;
 }
@@ -24,8 +24,8 @@ TEST(hex_codec, hex_to_dec) {
   const struct {
     const char* s;
     double n;
-  } cases[] = {{"", 0},    {"0a", 10},  {"ff", 255}, {"FF", 255}, {"0100", 256},
-               {"1G", -1}, {"-1", -1},  {"0x1", -1}, {" 1", -1},  {"10", 16}};
+  } cases[] = {{"", 0},    {"0a", 10}, {"ff", 255}, {"FF", 255}, {"0100", 256},
+               {"1G", -1}, {"-1", -1}, {"0x1", -1}, {" 1", -1},  {"10", 16}};
   for (const auto& c : cases) EXPECT_EQ(hex_to_dec(c.s), c.n) << '"' << c.s << '"';
   for (double n : {0.0, 1.0, 171.0, 4095.0, 70000.0}) EXPECT_EQ(hex_to_dec(dec_to_hex(n)), n);
 }
@@ -33,8 +33,8 @@ TEST(hex_codec, hex_to_dec) {
 TEST(bit_maps, get_set_toggle_and_count) {
   const struct {
     double n, p, bit;
-  } gets[] = {{5, 0, 1}, {5, 1, 0}, {5, 2, 1}, {-1, 0, 0}, {-2, 0, 1}, {-5, 0, 0}, {0, 40, 0},
-              {1099511627776.0, 40, 1}};
+  } gets[] = {{5, 0, 1},  {5, 1, 0},  {5, 2, 1},  {-1, 0, 0},
+              {-2, 0, 1}, {-5, 0, 0}, {0, 40, 0}, {1099511627776.0, 40, 1}};
   for (const auto& c : gets) EXPECT_EQ(bit_get(c.n, c.p), c.bit) << c.n << " bit " << c.p;
 
   EXPECT_EQ(bit_set(0, 3, 1), 8);
@@ -71,8 +71,8 @@ TEST(maps, map_inc_value_counts_from_zero) {
 TEST(angles, angle_diff) {
   const struct {
     double a, b, d;
-  } cases[] = {{10, 350, 20}, {350, 10, -20}, {0, 180, -180}, {180, 0, -180},
-               {190, 0, -170}, {0, 0, 0},      {720, 0, 0},    {-90, 90, -180}, {45, -45, 90}};
+  } cases[] = {{10, 350, 20}, {350, 10, -20}, {0, 180, -180},  {180, 0, -180}, {190, 0, -170},
+               {0, 0, 0},     {720, 0, 0},    {-90, 90, -180}, {45, -45, 90}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(angle_diff(c.a, c.b), c.d) << c.a << " - " << c.b;
 }
 
@@ -87,7 +87,8 @@ TEST(texts, string_width_wrap_with_the_real_font) {
   // A break already in the text ends a line; only the line that is too wide is broken.
   EXPECT_EQ(string_width_wrap(g, "aaa#bbb ccc ddd", two_words, '#'), "aaa#bbb ccc#ddd");
   // A word wider than the width stays whole on a line of its own.
-  const std::string wrapped = string_width_wrap(g, "a wonderfullylongword b", g.text_width("a b"), '#');
+  const std::string wrapped =
+      string_width_wrap(g, "a wonderfullylongword b", g.text_width("a b"), '#');
   EXPECT_EQ(wrapped, "a#wonderfullylongword#b");
   // Every line of a long wrapped text fits.
   const std::string text = "the beam bounces off mirrors and walls and jumps between teleports";

@@ -17,8 +17,10 @@ class sound_test : public ::testing::Test {
   sound_id tune = no_sound;
   void SetUp() override {
     reset_globals(game.w());
-    beep = art_registry::get().add_sound({"test_beep", [] { return synth::tone(synth::wave::sine, 440, 0.1); }});
-    tune = art_registry::get().add_sound({"test_tune", [] { return synth::tone(synth::wave::sine, 220, 1.0); }, true});
+    beep = art_registry::get().add_sound(
+        {"test_beep", [] { return synth::tone(synth::wave::sine, 440, 0.1); }});
+    tune = art_registry::get().add_sound(
+        {"test_tune", [] { return synth::tone(synth::wave::sine, 220, 1.0); }, true});
   }
 };
 

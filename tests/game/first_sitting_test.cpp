@@ -177,7 +177,8 @@ class first_sitting_test : public test::title_screen_test {
       if (b->direction() == t.steps) button = b;
     ASSERT_NE(button, nullptr);
     for (int k = 0; k < t.count && !contact(); ++k) {
-      const double target = wrap_position(w().get<mirror>(id)->position + t.steps, mirror_positions);
+      const double target =
+          wrap_position(w().get<mirror>(id)->position + t.steps, mirror_positions);
       game.press(button->x, button->y);
       const bool turned =
           run_until([&] { return contact() || w().get<mirror>(id)->position == target; }, 12);

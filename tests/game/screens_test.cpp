@@ -133,8 +133,7 @@ TEST_F(screens_test, the_shop_its_dialogs_and_the_achievements_list) {
   // The dialog's question in front of the dimmed goods, its yes and no.
   EXPECT_GT(count(420, 310, 950, 400, bright), 3000) << "the question";
   EXPECT_LT(count(870, 265, 945, 310, yellow), 20) << "the prices behind are dimmed";
-  EXPECT_GT(count(395, 490, 450, 540, [](rgb p) { return p.g > 150 && p.r < 120; }), 60)
-      << "yes";
+  EXPECT_GT(count(395, 490, 450, 540, [](rgb p) { return p.g > 150 && p.r < 120; }), 60) << "yes";
   EXPECT_GT(count(915, 490, 970, 540, red), 60) << "no";
   tap_entity(question->but_no);
   game.run(5);

@@ -19,8 +19,10 @@ temp_dir::temp_dir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "voltmender-test-XXXXXX").string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
-  if (mkdtemp(buf.data())) path_ = buf.data();
-  else path_ = tmpl;  // the tests using it will fail on their first file
+  if (mkdtemp(buf.data()))
+    path_ = buf.data();
+  else
+    path_ = tmpl;  // the tests using it will fail on their first file
 }
 
 temp_dir::~temp_dir() {
@@ -88,8 +90,12 @@ input_event pointer_event(input_kind k, double x, double y) {
 }
 }  // namespace
 
-void test_game::press(double x, double y) { world_->queue_input(pointer_event(input_kind::press, x, y)); }
-void test_game::move(double x, double y) { world_->queue_input(pointer_event(input_kind::move, x, y)); }
+void test_game::press(double x, double y) {
+  world_->queue_input(pointer_event(input_kind::press, x, y));
+}
+void test_game::move(double x, double y) {
+  world_->queue_input(pointer_event(input_kind::move, x, y));
+}
 void test_game::release(double x, double y) {
   world_->queue_input(pointer_event(input_kind::release, x, y));
 }

@@ -33,8 +33,8 @@ class test_game {
  public:
   // With pixels::real the world draws through the SDL software renderer
   // into memory, so screenshots show what a player would see.
-  explicit test_game(pixels mode = pixels::recorded, std::uint64_t seed = 1,
-                     int width = 1366, int height = 768);
+  explicit test_game(pixels mode = pixels::recorded, std::uint64_t seed = 1, int width = 1366,
+                     int height = 768);
   ~test_game();
 
   world& w() { return *world_; }

@@ -8,6 +8,7 @@
 #include "content/settings.h"
 #include "game/setup.h"
 #include "harness/test_game.h"
+#include "harness/title_fixture.h"
 #include "menus/credits.h"
 #include "menus/draw_robot.h"
 #include "menus/lvl_selector.h"
@@ -19,7 +20,6 @@
 #include "platform/input.h"
 #include "progress/achievements.h"
 #include "progress/store.h"
-#include "harness/title_fixture.h"
 #include "ui/confirm.h"
 
 namespace vm::game {
@@ -28,7 +28,6 @@ namespace {
 // The whole game booted to its title screen on a 1366-wide display.
 class menu_test : public test::title_screen_test {
  protected:
-
   menu_controller& c() { return *the_menu(w()); }
   int which() { return menu_which(w()); }
   const view& v() { return w().current_view(); }

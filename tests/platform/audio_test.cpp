@@ -1,7 +1,7 @@
-// Tests of the sound service: voice stealing, endings, pitch, gain, back-ends and synthesis helpers.
-#include <gtest/gtest.h>
-
+// Tests of the sound service: voice stealing, endings, pitch, gain, back-ends and synthesis
+// helpers.
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
@@ -74,8 +74,8 @@ TEST_P(voice_stealing, takes_the_lowest_oldest_voice_only_when_it_does_not_outra
   for (std::size_t i = 0; i < voices.size(); ++i) {
     EXPECT_EQ(a.is_playing(voices[i]), int(i) != c.stolen) << "voice " << i;
   }
-  EXPECT_EQ(a.voices_playing(), int(voices.size()) + (c.gets_voice ? 1 : 0) -
-                                    (c.stolen >= 0 ? 1 : 0));
+  EXPECT_EQ(a.voices_playing(),
+            int(voices.size()) + (c.gets_voice ? 1 : 0) - (c.stolen >= 0 ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -397,8 +397,8 @@ TEST_P(wave_shapes, have_their_frequency_length_and_amplitude) {
 }
 
 INSTANTIATE_TEST_SUITE_P(oscillators, wave_shapes,
-                         ::testing::Values(synth::wave::sine, synth::wave::square,
-                                           synth::wave::saw, synth::wave::triangle));
+                         ::testing::Values(synth::wave::sine, synth::wave::square, synth::wave::saw,
+                                           synth::wave::triangle));
 
 TEST(synth_test, noise_is_repeatable_for_a_seed_and_stays_in_range) {
   const pcm a = synth::tone(synth::wave::noise, audio_rate, 0.1, 1.0, 42);
@@ -413,7 +413,8 @@ TEST(synth_test, noise_is_repeatable_for_a_seed_and_stays_in_range) {
   // White noise changes nearly every sample; pitched noise holds its value.
   const pcm low = synth::tone(synth::wave::noise, 100, 0.1, 1.0, 42);
   int changes = 0;
-  for (std::size_t i = 1; i < low.samples.size(); ++i) changes += low.samples[i] != low.samples[i - 1];
+  for (std::size_t i = 1; i < low.samples.size(); ++i)
+    changes += low.samples[i] != low.samples[i - 1];
   EXPECT_NEAR(changes, 10, 1);
 }
 
@@ -441,9 +442,9 @@ TEST(synth_test, envelope_rises_decays_holds_and_releases_to_zero) {
   struct point {
     double t, level;
   };
-  for (const auto& p : {point{0, 0}, point{0.05, 0.5}, point{0.1, 1}, point{0.15, 0.75},
-                        point{0.2, 0.5}, point{0.5, 0.5}, point{0.8, 0.5}, point{0.9, 0.25},
-                        point{1.0, 0}}) {
+  for (const auto& p :
+       {point{0, 0}, point{0.05, 0.5}, point{0.1, 1}, point{0.15, 0.75}, point{0.2, 0.5},
+        point{0.5, 0.5}, point{0.8, 0.5}, point{0.9, 0.25}, point{1.0, 0}}) {
     EXPECT_NEAR(synth::envelope_at(env, p.t, 1.0), p.level, 1e-9) << "at " << p.t;
   }
   // Too short for every stage: the release starts mid-attack, from where it got to.

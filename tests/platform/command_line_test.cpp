@@ -9,11 +9,11 @@ namespace {
 
 TEST(command_line, reads_every_option) {
   std::string error;
-  auto o = parse_command_line({"--headless", "--frames", "120", "--seed", "42", "--save-dir", "s",
-                               "--data-dir", "d", "--screenshot-at", "5:a.png",
-                               "--screenshot-at", "9:b/c.png", "--script", "x.txt", "--level",
-                               "17", "--report", "r.json"},
-                              error);
+  auto o =
+      parse_command_line({"--headless", "--frames", "120", "--seed", "42", "--save-dir", "s",
+                          "--data-dir", "d", "--screenshot-at", "5:a.png", "--screenshot-at",
+                          "9:b/c.png", "--script", "x.txt", "--level", "17", "--report", "r.json"},
+                         error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 120);
@@ -30,10 +30,18 @@ TEST(command_line, reads_every_option) {
 
 TEST(command_line, refuses_bad_arguments_with_a_reason) {
   const std::vector<std::vector<std::string>> bad{
-      {"--frames"},          {"--frames", "-3"},         {"--frames", "12x"},
-      {"--seed", "abc"},     {"--screenshot-at", "5"},   {"--screenshot-at", "0:a.png"},
-      {"--screenshot-at", "x:a.png"}, {"--screenshot-at", "5:"}, {"--level", "-1"},
-      {"--save-dir", ""},    {"--wat"}, {"--report"},
+      {"--frames"},
+      {"--frames", "-3"},
+      {"--frames", "12x"},
+      {"--seed", "abc"},
+      {"--screenshot-at", "5"},
+      {"--screenshot-at", "0:a.png"},
+      {"--screenshot-at", "x:a.png"},
+      {"--screenshot-at", "5:"},
+      {"--level", "-1"},
+      {"--save-dir", ""},
+      {"--wat"},
+      {"--report"},
   };
   for (const auto& args : bad) {
     std::string error;

@@ -45,8 +45,8 @@ class files_test : public ::testing::Test {
 
 TEST_F(files_test, atomic_write_creates_and_replaces_byte_for_byte) {
   const std::string target = path("save.dat");
-  const std::vector<std::string> contents = {
-      "first", "", std::string("bin\0ary\xff\r\n", 10), std::string(1 << 20, 'x')};
+  const std::vector<std::string> contents = {"first", "", std::string("bin\0ary\xff\r\n", 10),
+                                             std::string(1 << 20, 'x')};
   for (const std::string& c : contents) {
     ASSERT_TRUE(atomic_write(target, c));
     EXPECT_EQ(read_file(target), c);
@@ -133,7 +133,8 @@ TEST(join_path, puts_exactly_one_separator_between_the_parts) {
       {"saves", "", "saves"},
       {"/", "x", "/x"},
   };
-  for (const auto& c : cases) EXPECT_EQ(join_path(c.dir, c.name), c.want) << c.dir << " + " << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(join_path(c.dir, c.name), c.want) << c.dir << " + " << c.name;
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-// Tests of the web-request service: percent-encoding, the scripted fake, and libcurl against a loopback server.
+// Tests of the web-request service: percent-encoding, the scripted fake, and libcurl against a
+// loopback server.
+#include "platform/http.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +14,6 @@
 #include "loopback_server.h"
 #include "platform/curl_http.h"
 #include "platform/headless/fake_http.h"
-#include "platform/http.h"
 #include "platform/log.h"
 
 namespace vm {
@@ -207,7 +209,8 @@ TEST_F(CurlHttp, GetReportsStatusCodeAndBodyPerRoute) {
 }
 
 TEST_F(CurlHttp, PostSendsTheFormBodyAsUrlEncodedForm) {
-  const std::string form = "sc=" + url_encode("{\"a\": 1, \"b\": \"x y\"}") + "&fb=" + url_encode("123");
+  const std::string form =
+      "sc=" + url_encode("{\"a\": 1, \"b\": \"x y\"}") + "&fb=" + url_encode("123");
   const request_id id = web.post(server.url("/echo"), form);
   const http_reply reply = wait_for_reply(web);
   EXPECT_EQ(reply.id, id);
@@ -294,8 +297,10 @@ TEST_F(CurlHttp, NoAnswerGivesMinusOneAndALogLine) {
 }
 
 TEST_F(CurlHttp, RequestsInFlightTogetherAreMatchedById) {
-  const std::map<std::string, std::string> bodies = {
-      {"/hello", "hi"}, {"/created", "made"}, {"/missing", "missing"}, {"/bytes/5000", std::string(5000, 'x')}};
+  const std::map<std::string, std::string> bodies = {{"/hello", "hi"},
+                                                     {"/created", "made"},
+                                                     {"/missing", "missing"},
+                                                     {"/bytes/5000", std::string(5000, 'x')}};
   std::map<request_id, std::string> expected;
   for (const auto& [target, body] : bodies) expected[web.get(server.url(target))] = body;
   expected[web.post(server.url("/echo"), "a=1&b=2")] = "a=1&b=2";

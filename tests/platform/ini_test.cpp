@@ -38,11 +38,11 @@ TEST(ini_read, reals_accept_any_decimal_form_and_junk_reads_as_the_default) {
     double want;
   };
   const real_case cases[] = {
-      {"1", 1},         {"0.7", 0.7},     {"0.700000", 0.7}, {"-99", -99},    {"1e3", 1000},
-      {" 2 ", 2},       {"\"0.5\"", 0.5}, {"+4", 4},         {".25", 0.25},   {"-1.5E-1", -0.15},
-      {"", -7},         {"abc", -7},      {"1x", -7},        {"0x10", -7},    {"1,5", -7},
-      {"inf", -7},      {"nan", -7},      {"1e999", -7},     {"--1", -7},     {"+-1", -7},
-      {"\"\"", -7},     {"1 2", -7},
+      {"1", 1},     {"0.7", 0.7},     {"0.700000", 0.7}, {"-99", -99},  {"1e3", 1000},
+      {" 2 ", 2},   {"\"0.5\"", 0.5}, {"+4", 4},         {".25", 0.25}, {"-1.5E-1", -0.15},
+      {"", -7},     {"abc", -7},      {"1x", -7},        {"0x10", -7},  {"1,5", -7},
+      {"inf", -7},  {"nan", -7},      {"1e999", -7},     {"--1", -7},   {"+-1", -7},
+      {"\"\"", -7}, {"1 2", -7},
   };
   for (const auto& c : cases) {
     const ini_file f = ini_file::from_text("[S]\nk=" + c.value + "\n");
@@ -56,14 +56,14 @@ TEST(ini_read, strings_are_trimmed_unquoted_case_sensitive_and_first_duplicate_w
     std::string section, key, want;
   };
   const string_case cases[] = {
-      {"SETTINGS", "vol_sfx", "1"},          // first of the duplicates
-      {"SETTINGS", "vol_mus", "0"},          // spaces around key and value dropped
-      {"SETTINGS", "language", "english"},   // one pair of quotes stripped
-      {"SETTINGS", "name", " padded "},      // spaces inside quotes kept
+      {"SETTINGS", "vol_sfx", "1"},         // first of the duplicates
+      {"SETTINGS", "vol_mus", "0"},         // spaces around key and value dropped
+      {"SETTINGS", "language", "english"},  // one pair of quotes stripped
+      {"SETTINGS", "name", " padded "},     // spaces inside quotes kept
       {"STATS", "games", "12.000000"},
-      {"settings", "vol_sfx", "INV"},        // sections are case-sensitive
-      {"SETTINGS", "VOL_SFX", "INV"},        // and so are keys
-      {"STATS", "vol_sfx", "INV"},           // a key belongs to its own section only
+      {"settings", "vol_sfx", "INV"},  // sections are case-sensitive
+      {"SETTINGS", "VOL_SFX", "INV"},  // and so are keys
+      {"STATS", "vol_sfx", "INV"},     // a key belongs to its own section only
       {"SETTINGS", "this line means nothing", "INV"},
   };
   for (const auto& c : cases) {
@@ -162,10 +162,12 @@ TEST(ini_write, texts_read_back_exactly_and_are_quoted_only_when_needed) {
     std::string value, line;
   };
   const text_case cases[] = {
-      {"plain", "k=plain"},         {"two words", "k=two words"}, {"a=b", "k=a=b"},
-      {"", "k="},                   {" lead", "k=\" lead\""},     {"trail ", "k=\"trail \""},
-      {";semi", "k=\";semi\""},     {"#hash", "k=\"#hash\""},     {"\"q\"", "k=\"\"q\"\""},
-      {"\"", "k=\""},               {"in#side", "k=in#side"},     {"ünï", "k=ünï"},
+      {"plain", "k=plain"},     {"two words", "k=two words"},
+      {"a=b", "k=a=b"},         {"", "k="},
+      {" lead", "k=\" lead\""}, {"trail ", "k=\"trail \""},
+      {";semi", "k=\";semi\""}, {"#hash", "k=\"#hash\""},
+      {"\"q\"", "k=\"\"q\"\""}, {"\"", "k=\""},
+      {"in#side", "k=in#side"}, {"ünï", "k=ünï"},
   };
   for (const auto& c : cases) {
     ini_file f = ini_file::from_text("[S]\n");
@@ -209,10 +211,20 @@ TEST(ini_format_real, whole_numbers_bare_others_with_up_to_six_decimals) {
     std::string want;
   };
   const format_case cases[] = {
-      {3, "3"},          {-1, "-1"},          {0, "0"},           {-0.0, "0"},
-      {0.7, "0.7"},      {-0.25, "-0.25"},    {1.0 / 3, "0.333333"}, {2.9999999, "3"},
-      {1e-7, "0"},       {-1e-7, "0"},        {1099511627776.0, "1099511627776"},
-      {1e20, "100000000000000000000"},        {12.5, "12.5"},     {std::nan(""), "0"},
+      {3, "3"},
+      {-1, "-1"},
+      {0, "0"},
+      {-0.0, "0"},
+      {0.7, "0.7"},
+      {-0.25, "-0.25"},
+      {1.0 / 3, "0.333333"},
+      {2.9999999, "3"},
+      {1e-7, "0"},
+      {-1e-7, "0"},
+      {1099511627776.0, "1099511627776"},
+      {1e20, "100000000000000000000"},
+      {12.5, "12.5"},
+      {std::nan(""), "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(ini_file::format_real(c.v), c.want) << c.v;
 }

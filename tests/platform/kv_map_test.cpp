@@ -190,11 +190,11 @@ TEST_F(secure_file_test, refuses_missing_foreign_and_padded_files) {
   ASSERT_TRUE(secure_save(m, file_));
   const std::string good = *read_file(file_);
   const std::string foreign[] = {
-      m.write(),                       // the bare JSON line
+      m.write(),  // the bare JSON line
       m.write() + "\n",
       "[SETTINGS]\nvol_sfx=1\n",
-      "VMSAVE2" + good.substr(7),      // a later format we do not know
-      good + "extra\n",                // something after the checksum
+      "VMSAVE2" + good.substr(7),  // a later format we do not know
+      good + "extra\n",            // something after the checksum
       "\n" + good,
   };
   for (const std::string& text : foreign) {

@@ -127,7 +127,8 @@ class loopback_server final {
     const answer a = route(request);
     if (a.slow) {
       const auto until = clock::now() + std::chrono::seconds(2);
-      while (!stop_ && clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      while (!stop_ && clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       if (stop_) return;
     }
     std::string out = "HTTP/1.1 " + std::to_string(a.code) + " " + reason(a.code) + "\r\n";
@@ -192,7 +193,8 @@ class loopback_server final {
       if (r.target.rfind(prefix, 0) != 0) return -1;
       const std::string digits = r.target.substr(prefix.size());
       if (digits.empty() || digits.size() > 9 ||
-          !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) {
+          !std::all_of(digits.begin(), digits.end(),
+                       [](unsigned char c) { return std::isdigit(c); })) {
         return -1;
       }
       return std::stol(digits);
@@ -218,11 +220,16 @@ class loopback_server final {
 
   static std::string reason(int code) {
     switch (code) {
-      case 200: return "OK";
-      case 201: return "Created";
-      case 302: return "Found";
-      case 404: return "Not Found";
-      default: return "Error";
+      case 200:
+        return "OK";
+      case 201:
+        return "Created";
+      case 302:
+        return "Found";
+      case 404:
+        return "Not Found";
+      default:
+        return "Error";
     }
   }
 

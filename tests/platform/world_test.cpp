@@ -1,4 +1,6 @@
 // The runtime's frame: handler order, creation and removal, timers, suspension, scenes, paths.
+#include "platform/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "harness/test_game.h"
 #include "platform/gfx.h"
-#include "platform/world.h"
 
 namespace vm {
 namespace {
@@ -67,9 +68,9 @@ TEST_F(world_test, one_frame_runs_async_timers_input_step_paths_draw_in_that_ord
   game.key(27);
   trace.clear();
   game.run(1);
-  const std::vector<std::string> want{"t:async7", "t:timer3", "t:global_press", "t:press",
-                                      "t:key27",  "t:step",   "t:path_end",     "t:draw",
-                                      "t:draw_gui"};
+  const std::vector<std::string> want{"t:async7",   "t:timer3", "t:global_press",
+                                      "t:press",    "t:key27",  "t:step",
+                                      "t:path_end", "t:draw",   "t:draw_gui"};
   EXPECT_EQ(trace, want);
 }
 
@@ -219,7 +220,8 @@ TEST_F(world_test, scene_change_after_the_frame_keeps_persistent_entities) {
   game.run(1);
   EXPECT_EQ(game.w().scene_name(), "menu");
   EXPECT_EQ(started, 1);
-  EXPECT_NE(std::find(trace.begin(), trace.end(), "gone:step"), trace.end());  // the frame ran whole
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "gone:step"),
+            trace.end());  // the frame ran whole
   EXPECT_NE(std::find(trace.begin(), trace.end(), "gone:removed"), trace.end());
   EXPECT_EQ(std::find(trace.begin(), trace.end(), "keep:removed"), trace.end());
   EXPECT_TRUE(game.w().exists(keep->id()));

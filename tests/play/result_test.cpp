@@ -1,10 +1,9 @@
 // Whole attempts through the controller and the result message: wins, failures, rewards.
-#include "play/game_mess.h"
-
 #include "board/mirror.h"
 #include "harness/board_fixture.h"
 #include "play/courtain.h"
 #include "play/game_gui.h"
+#include "play/game_mess.h"
 #include "progress/achievements.h"
 #include "progress/inventory.h"
 #include "progress/new_achievement.h"

@@ -8,11 +8,11 @@
 #include "content/settings.h"
 #include "game/setup.h"
 #include "harness/test_game.h"
+#include "harness/title_fixture.h"
 #include "menus/menu_controller.h"
 #include "platform/files.h"
 #include "progress/achievements.h"
 #include "progress/store.h"
-#include "harness/title_fixture.h"
 #include "ui/scroll.h"
 
 namespace vm::game {
@@ -57,7 +57,9 @@ TEST_F(achievement_list_test, TheTitleShowsTheWholePercentageOfLevelsRoundedDown
   const struct {
     std::vector<int> levels;
     const char* perc;
-  } cases[] = {{but_13_14, "91"}, {all_complete(), "100"}, {std::vector<int>(16, 0), "0"},
+  } cases[] = {{but_13_14, "91"},
+               {all_complete(), "100"},
+               {std::vector<int>(16, 0), "0"},
                {one_level, "4"}};  // 1 of 24
   for (const auto& c : cases) {
     SCOPED_TRACE(c.perc);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "content/globals.h"
-#include "platform/files.h"
 #include "harness/test_game.h"
+#include "platform/files.h"
 
 namespace vm::game {
 namespace {
@@ -19,8 +19,8 @@ class inventory_test : public ::testing::Test {
 TEST_F(inventory_test, a_first_start_makes_a_fresh_inventory_and_saves_it) {
   load_inventory();
   const kv_map& inv = glob().inventory;
-  const char* keys[] = {"version", "vm_time", "vm_nitro", "vm_nanobots", "vm_lives",
-                        "vm_max_lives", "vm_coins", "next_life_countdown"};
+  const char* keys[] = {"version",  "vm_time",      "vm_nitro", "vm_nanobots",
+                        "vm_lives", "vm_max_lives", "vm_coins", "next_life_countdown"};
   ASSERT_EQ(inv.size(), std::size(keys));
   for (std::size_t i = 0; i < inv.size(); ++i) EXPECT_EQ(inv.values()[i].first, keys[i]);
   EXPECT_EQ(inv.number("version"), 2);

@@ -9,12 +9,12 @@
 #include "content/globals.h"
 #include "game/setup.h"
 #include "harness/test_game.h"
+#include "harness/title_fixture.h"
 #include "menus/menu_controller.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "progress/inventory.h"
 #include "progress/mb_shop.h"
-#include "harness/title_fixture.h"
 #include "ui/overlays.h"
 #include "ui/scroll.h"
 
@@ -24,7 +24,6 @@ namespace {
 // The game booted to the title screen, with the shop opened from its button.
 class shop_test : public test::title_screen_test {
  protected:
-
   shop_selector* shop() { return w().first<shop_selector>(true); }
   scroll* view_of_shop() { return w().get<scroll>(shop()->my_scroll); }
 

@@ -5,9 +5,9 @@
 
 #include "content/globals.h"
 #include "content/helpers.h"
+#include "harness/test_game.h"
 #include "platform/files.h"
 #include "platform/ini.h"
-#include "harness/test_game.h"
 
 namespace vm::game {
 namespace {
@@ -20,11 +20,11 @@ class store_test : public ::testing::Test {
   test::temp_dir data;
   void SetUp() override {
     const std::string robot = "levels=3\nlevel_1=0\nlevel_2=1\nlevel_3=2\n";
-    ASSERT_TRUE(atomic_write(data.file("pack_00.dat"), "[HEADER]\nrobots=2\n[ROBOT_0]\n" + robot +
-                                                           "[ROBOT_1]\n" + robot));
-    ASSERT_TRUE(atomic_write(data.file("pack_01.dat"), "[HEADER]\nrobots=3\n[ROBOT_0]\n" + robot +
-                                                           "[ROBOT_1]\n" + robot + "[ROBOT_2]\n" +
-                                                           robot));
+    ASSERT_TRUE(atomic_write(data.file("pack_00.dat"),
+                             "[HEADER]\nrobots=2\n[ROBOT_0]\n" + robot + "[ROBOT_1]\n" + robot));
+    ASSERT_TRUE(atomic_write(
+        data.file("pack_01.dat"),
+        "[HEADER]\nrobots=3\n[ROBOT_0]\n" + robot + "[ROBOT_1]\n" + robot + "[ROBOT_2]\n" + robot));
     game.w().places.data_dir = data.path();
     reset_globals(game.w());
     define_levels();

@@ -6,11 +6,11 @@
 #include "content/globals.h"
 #include "content/settings.h"
 #include "game/setup.h"
+#include "harness/test_game.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/input.h"
 #include "progress/store.h"
-#include "harness/test_game.h"
 
 namespace vm::game {
 namespace {
@@ -42,10 +42,14 @@ TEST_F(boot_test, a_first_launch_writes_every_default_and_a_second_counts_the_la
     const char* section;
     const char* key;
     double value;
-  } defaults[] = {{"SETTINGS", "music", 0.7},      {"SETTINGS", "sfx", 0.7},
-                  {"SETTINGS", "notifications", 1}, {"SETTINGS", "directional", 1},
-                  {"SETTINGS", "unseen_achievements", 0}, {"FACEBOOK", "authorised", 0},
-                  {"STATS", "loads", 1},           {"LEVELS", "packs", 3},
+  } defaults[] = {{"SETTINGS", "music", 0.7},
+                  {"SETTINGS", "sfx", 0.7},
+                  {"SETTINGS", "notifications", 1},
+                  {"SETTINGS", "directional", 1},
+                  {"SETTINGS", "unseen_achievements", 0},
+                  {"FACEBOOK", "authorised", 0},
+                  {"STATS", "loads", 1},
+                  {"LEVELS", "packs", 3},
                   {"DEV", "sshot", 0}};
   for (const auto& d : defaults) {
     EXPECT_TRUE(settings().key_exists(d.section, d.key)) << d.key;
@@ -86,8 +90,8 @@ TEST_F(boot_test, load_setting_treats_the_marker_as_missing_and_texts_by_their_d
 TEST(display_margin, follows_the_display_shape_and_is_clamped) {
   const struct {
     double w, h, margin;
-  } cases[] = {{1024, 768, 0},  {2048, 1536, 0}, {1280, 800, 103}, {1920, 1200, 103},
-               {1366, 768, 171}, {1920, 1080, 171}, {2560, 1080, 171}, {768, 768, 0},
+  } cases[] = {{1024, 768, 0},    {2048, 1536, 0},   {1280, 800, 103},  {1920, 1200, 103},
+               {1366, 768, 171},  {1920, 1080, 171}, {2560, 1080, 171}, {768, 768, 0},
                {2436, 1125, 171}, {1280, 1024, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(display_margin(c.w, c.h), c.margin) << c.w << "x" << c.h;

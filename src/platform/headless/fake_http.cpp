@@ -63,8 +63,9 @@ request_id fake_http::last_id(const std::string& url_prefix) const {
 
 std::vector<fake_http_request> fake_http::sent(const std::string& url_prefix) const {
   std::vector<fake_http_request> out;
-  std::copy_if(requests.begin(), requests.end(), std::back_inserter(out),
-               [&url_prefix](const fake_http_request& r) { return starts_with(r.url, url_prefix); });
+  std::copy_if(
+      requests.begin(), requests.end(), std::back_inserter(out),
+      [&url_prefix](const fake_http_request& r) { return starts_with(r.url, url_prefix); });
   return out;
 }
 

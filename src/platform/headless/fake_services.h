@@ -13,7 +13,10 @@ namespace vm {
 // by the test come back from poll() on the next frame.
 class fake_social final : public social {
  public:
-  void init(const std::string& app_id) override { app_id_ = app_id; initialised = true; }
+  void init(const std::string& app_id) override {
+    app_id_ = app_id;
+    initialised = true;
+  }
   std::string status() const override { return status_; }
   void login(const std::vector<std::string>& permissions) override {
     login_requests.push_back(permissions);

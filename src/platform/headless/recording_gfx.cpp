@@ -104,8 +104,8 @@ void recording_gfx::line(double x1, double y1, double x2, double y2, double widt
   r.alpha = alpha;
 }
 
-void recording_gfx::rectangle(double x1, double y1, double x2, double y2, bool outline,
-                              colour c, double alpha) {
+void recording_gfx::rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,
+                              double alpha) {
   draw_record& r = add("rectangle");
   r.args = {x1 + off_x_, y1 + off_y_, x2 + off_x_, y2 + off_y_};
   r.outline = outline;
@@ -122,8 +122,8 @@ void recording_gfx::round_rect(double x1, double y1, double x2, double y2, doubl
   r.alpha = alpha;
 }
 
-void recording_gfx::circle(double x, double y, double rad, bool outline, colour centre,
-                           colour rim, double alpha) {
+void recording_gfx::circle(double x, double y, double rad, bool outline, colour centre, colour rim,
+                           double alpha) {
   draw_record& r = add("circle");
   r.args = {x + off_x_, y + off_y_, rad};
   r.outline = outline;
@@ -132,8 +132,8 @@ void recording_gfx::circle(double x, double y, double rad, bool outline, colour 
   r.alpha = alpha;
 }
 
-void recording_gfx::ellipse(double x1, double y1, double x2, double y2, bool outline,
-                            colour centre, colour rim, double alpha) {
+void recording_gfx::ellipse(double x1, double y1, double x2, double y2, bool outline, colour centre,
+                            colour rim, double alpha) {
   draw_record& r = add("ellipse");
   r.args = {x1 + off_x_, y1 + off_y_, x2 + off_x_, y2 + off_y_};
   r.outline = outline;

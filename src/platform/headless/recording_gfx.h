@@ -33,17 +33,17 @@ struct draw_record {
   // canvas_create: w, h; canvas_draw: x, y, xscale, yscale;
   // canvas_draw_part: left, top, w, h, x, y.
   std::vector<double> args;
-  std::string text;             // the text drawn, or the path saved
-  picture_id pic = no_picture;  // the picture drawn
-  canvas_id canvas = no_canvas; // the canvas made, freed, targeted or drawn
-  colour col = c_white;         // the call's own colour: tint, first end, centre, fill
-  colour col2 = c_white;        // the second end of a line, the rim of a circle
-  double alpha = 1;             // the call's own opacity (the state's for text)
+  std::string text;              // the text drawn, or the path saved
+  picture_id pic = no_picture;   // the picture drawn
+  canvas_id canvas = no_canvas;  // the canvas made, freed, targeted or drawn
+  colour col = c_white;          // the call's own colour: tint, first end, centre, fill
+  colour col2 = c_white;         // the second end of a line, the rim of a circle
+  double alpha = 1;              // the call's own opacity (the state's for text)
   bool outline = false;
   primitive_kind kind = primitive_kind::triangle_list;
   std::vector<recorded_vertex> vertices;
-  draw_state state;             // colour, alpha, font, alignments, blend at the call
-  canvas_id target = no_canvas; // the canvas drawn into, no_canvas for the screen
+  draw_state state;              // colour, alpha, font, alignments, blend at the call
+  canvas_id target = no_canvas;  // the canvas drawn into, no_canvas for the screen
   double off_x = 0;
   double off_y = 0;
 };
@@ -88,12 +88,12 @@ class recording_gfx final : public gfx {
             double alpha) override;
   void rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,
                  double alpha) override;
-  void round_rect(double x1, double y1, double x2, double y2, double radius, bool outline,
-                  colour c, double alpha) override;
+  void round_rect(double x1, double y1, double x2, double y2, double radius, bool outline, colour c,
+                  double alpha) override;
   void circle(double x, double y, double r, bool outline, colour centre, colour rim,
               double alpha) override;
-  void ellipse(double x1, double y1, double x2, double y2, bool outline, colour centre,
-               colour rim, double alpha) override;
+  void ellipse(double x1, double y1, double x2, double y2, bool outline, colour centre, colour rim,
+               double alpha) override;
 
   void primitive_begin(primitive_kind kind) override;
   void vertex(double x, double y, colour c, double alpha) override;

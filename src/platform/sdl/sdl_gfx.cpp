@@ -21,9 +21,7 @@ Uint8 to_byte(double alpha) {
   return Uint8(std::lround(alpha * 255));
 }
 
-int segments_for(double r) {
-  return std::clamp(int(std::ceil(r * 0.6)), 12, 96);
-}
+int segments_for(double r) { return std::clamp(int(std::ceil(r * 0.6)), 12, 96); }
 
 }  // namespace
 
@@ -31,8 +29,7 @@ sdl_gfx::sdl_gfx(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
-    log_line(std::string("No accelerated renderer (") + SDL_GetError() +
-             "); drawing in software");
+    log_line(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
     renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   init();
@@ -109,9 +106,8 @@ SDL_Texture* sdl_gfx::picture_texture(picture_id pic) {
   if (slot) return slot.get();
   image strip = art_registry::get().render_strip(pic);
   if (strip.width() <= 0 || strip.height() <= 0) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(strip.data(), strip.width(), strip.height(),
-                                                      32, strip.width() * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      strip.data(), strip.width(), strip.height(), 32, strip.width() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;
   slot.reset(SDL_CreateTextureFromSurface(renderer_, s));
   SDL_FreeSurface(s);
@@ -126,12 +122,12 @@ SDL_Texture* sdl_gfx::picture_texture(picture_id pic) {
 void sdl_gfx::prepare(SDL_Texture* tex, colour tint, double alpha) {
   SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(tex, to_byte(alpha));
-  SDL_SetTextureBlendMode(tex, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD
-                                                                     : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(
+      tex, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 }
 
-void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xscale,
-                     double yscale, double angle, colour tint, double alpha) {
+void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xscale, double yscale,
+                     double angle, colour tint, double alpha) {
   SDL_Texture* tex = picture_texture(pic);
   if (!tex || xscale == 0 || yscale == 0) return;
   const picture_def* def = picture_info(pic);
@@ -151,8 +147,8 @@ void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xs
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, -angle, &centre, SDL_RendererFlip(flip));
 }
 
-void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y, double w,
-                               double h, colour tint, double alpha) {
+void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y, double w, double h,
+                               colour tint, double alpha) {
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
@@ -167,9 +163,9 @@ void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y,
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
-void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top, double w,
-                          double h, double x, double y, double xscale, double yscale,
-                          colour tint, double alpha) {
+void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top, double w, double h,
+                          double x, double y, double xscale, double yscale, colour tint,
+                          double alpha) {
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
@@ -205,8 +201,8 @@ SDL_Vertex sdl_gfx::vert(double x, double y, colour c, double alpha) const {
 }
 
 void sdl_gfx::apply_draw_blend() {
-  SDL_SetRenderDrawBlendMode(renderer_, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD
-                                                                             : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(
+      renderer_, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
 }
 
 void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
@@ -241,14 +237,15 @@ void sdl_gfx::quad_line(double x1, double y1, double x2, double y2, double width
     x1 -= half;
     x2 += half;
   }
-  const std::vector<SDL_Vertex> v{vert(x1 + nx, y1 + ny, c1, alpha), vert(x2 + nx, y2 + ny, c2, alpha),
-                                  vert(x2 - nx, y2 - ny, c2, alpha), vert(x1 - nx, y1 - ny, c1, alpha)};
+  const std::vector<SDL_Vertex> v{
+      vert(x1 + nx, y1 + ny, c1, alpha), vert(x2 + nx, y2 + ny, c2, alpha),
+      vert(x2 - nx, y2 - ny, c2, alpha), vert(x1 - nx, y1 - ny, c1, alpha)};
   static const std::vector<int> idx{0, 1, 2, 0, 2, 3};
   geometry(v, &idx);
 }
 
-void sdl_gfx::line(double x1, double y1, double x2, double y2, double width, colour c1,
-                   colour c2, double alpha) {
+void sdl_gfx::line(double x1, double y1, double x2, double y2, double width, colour c1, colour c2,
+                   double alpha) {
   quad_line(x1, y1, x2, y2, width, c1, c2, alpha);
 }
 
@@ -257,8 +254,8 @@ void sdl_gfx::rectangle(double x1, double y1, double x2, double y2, bool outline
   const double l = std::min(x1, x2), r = std::max(x1, x2) + 1;
   const double t = std::min(y1, y2), b = std::max(y1, y2) + 1;
   if (!outline) {
-    const std::vector<SDL_Vertex> v{vert(l, t, c, alpha), vert(r, t, c, alpha), vert(r, b, c, alpha),
-                                    vert(l, b, c, alpha)};
+    const std::vector<SDL_Vertex> v{vert(l, t, c, alpha), vert(r, t, c, alpha),
+                                    vert(r, b, c, alpha), vert(l, b, c, alpha)};
     static const std::vector<int> idx{0, 1, 2, 0, 2, 3};
     geometry(v, &idx);
     return;
@@ -279,7 +276,8 @@ void sdl_gfx::round_rect(double x1, double y1, double x2, double y2, double radi
   const double rad = std::clamp(radius, 0.0, std::min(r - l, b - t) / 2);
   std::vector<point> ring_pts;
   const int per_corner = std::max(2, segments_for(rad) / 4);
-  const point corners[4] = {{r - rad, t + rad}, {l + rad, t + rad}, {l + rad, b - rad}, {r - rad, b - rad}};
+  const point corners[4] = {
+      {r - rad, t + rad}, {l + rad, t + rad}, {l + rad, b - rad}, {r - rad, b - rad}};
   for (int k = 0; k < 4; ++k) {
     for (int i = 0; i <= per_corner; ++i) {
       const double a = (k * 90.0 + 90.0 * i / per_corner) * std::numbers::pi / 180;
@@ -335,7 +333,8 @@ void sdl_gfx::ring(double cx, double cy, double rx, double ry, colour c, double 
     const double a = 2 * std::numbers::pi * i / n;
     const double ca = std::cos(a), sa = std::sin(a);
     v.push_back(vert(cx + ca * (rx + 0.5), cy + sa * (ry + 0.5), c, alpha));
-    v.push_back(vert(cx + ca * std::max(0.0, rx - 0.5), cy + sa * std::max(0.0, ry - 0.5), c, alpha));
+    v.push_back(
+        vert(cx + ca * std::max(0.0, rx - 0.5), cy + sa * std::max(0.0, ry - 0.5), c, alpha));
   }
   for (int i = 0; i < n; ++i) {
     const int a = 2 * i, b = 2 * i + 1, c2 = 2 * ((i + 1) % n), d = c2 + 1;
@@ -347,8 +346,10 @@ void sdl_gfx::ring(double cx, double cy, double rx, double ry, colour c, double 
 void sdl_gfx::circle(double x, double y, double r, bool outline, colour centre, colour rim,
                      double alpha) {
   if (r <= 0) return;
-  if (outline) ring(x, y, r, r, rim, alpha);
-  else fan(x, y, r, r, centre, rim, alpha);
+  if (outline)
+    ring(x, y, r, r, rim, alpha);
+  else
+    fan(x, y, r, r, centre, rim, alpha);
 }
 
 void sdl_gfx::ellipse(double x1, double y1, double x2, double y2, bool outline, colour centre,
@@ -356,8 +357,10 @@ void sdl_gfx::ellipse(double x1, double y1, double x2, double y2, bool outline, 
   const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
   const double rx = std::abs(x2 - x1) / 2, ry = std::abs(y2 - y1) / 2;
   if (rx <= 0 || ry <= 0) return;
-  if (outline) ring(cx, cy, rx, ry, rim, alpha);
-  else fan(cx, cy, rx, ry, centre, rim, alpha);
+  if (outline)
+    ring(cx, cy, rx, ry, rim, alpha);
+  else
+    fan(cx, cy, rx, ry, centre, rim, alpha);
 }
 
 // -- primitives ---------------------------------------------------------------------
@@ -438,24 +441,28 @@ const sdl_gfx::text_entry* sdl_gfx::text_texture(font_role role, std::string_vie
   return &text_cache_.emplace(std::move(key), std::move(e)).first->second;
 }
 
-void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xscale,
-                              double yscale, double angle) {
+void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xscale, double yscale,
+                              double angle) {
   if (!renderer_) return;
   const font_role role = state_.font;
   const std::vector<std::string_view> lines = split_lines(s);
   const double skip = fonts_->line_skip(role);
   const double total = skip * double(lines.size());
   double top = 0;
-  if (state_.v == valign::middle) top = -total / 2;
-  else if (state_.v == valign::bottom) top = -total;
+  if (state_.v == valign::middle)
+    top = -total / 2;
+  else if (state_.v == valign::bottom)
+    top = -total;
   const bool plain = xscale == 1 && yscale == 1 && angle == 0;
   const double ax = x + off_x_, ay = y + off_y_;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const text_entry* e = text_texture(role, lines[i]);
     if (!e) continue;
     double dx = 0;
-    if (state_.h == halign::center) dx = -e->w / 2.0;
-    else if (state_.h == halign::right) dx = -e->w;
+    if (state_.h == halign::center)
+      dx = -e->w / 2.0;
+    else if (state_.h == halign::right)
+      dx = -e->w;
     const double dy = top + skip * double(i);
     prepare(e->tex.get(), state_.col, state_.alpha);
     if (plain) {
@@ -480,8 +487,8 @@ void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xsc
 
 void sdl_gfx::text(double x, double y, std::string_view s) { draw_text_lines(x, y, s, 1, 1, 0); }
 
-void sdl_gfx::text_transformed(double x, double y, std::string_view s, double xscale,
-                               double yscale, double angle) {
+void sdl_gfx::text_transformed(double x, double y, std::string_view s, double xscale, double yscale,
+                               double angle) {
   if (xscale == 0 || yscale == 0) return;
   draw_text_lines(x, y, s, xscale, yscale, angle);
 }
@@ -502,8 +509,8 @@ canvas_id sdl_gfx::canvas_create(int w, int h) {
     h = std::max(1, h);
   }
   if (!renderer_) return no_canvas;
-  texture_ptr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    w, h));
+  texture_ptr tex(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
   if (!tex) {
     log_line("Cannot make a canvas of " + std::to_string(w) + "x" + std::to_string(h) + ": " +
              SDL_GetError());

@@ -52,12 +52,12 @@ class sdl_gfx final : public gfx {
             double alpha) override;
   void rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,
                  double alpha) override;
-  void round_rect(double x1, double y1, double x2, double y2, double radius, bool outline,
-                  colour c, double alpha) override;
+  void round_rect(double x1, double y1, double x2, double y2, double radius, bool outline, colour c,
+                  double alpha) override;
   void circle(double x, double y, double r, bool outline, colour centre, colour rim,
               double alpha) override;
-  void ellipse(double x1, double y1, double x2, double y2, bool outline, colour centre,
-               colour rim, double alpha) override;
+  void ellipse(double x1, double y1, double x2, double y2, bool outline, colour centre, colour rim,
+               double alpha) override;
 
   void primitive_begin(primitive_kind kind) override;
   void vertex(double x, double y, colour c, double alpha) override;
