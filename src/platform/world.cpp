@@ -2,6 +2,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/gfx.h"
 #include "platform/log.h"
@@ -15,9 +16,21 @@ world::world(services s, std::uint64_t seed)
 }
 
 world::~world() {
-  // Entities are freed without their removed handlers: the world is going away.
+  // Entities are freed without their removed handlers: the world is going away. Their
+  // destructors may still read the parts, which go after them, newest first.
   live_.clear();
   graveyard_.clear();
+  std::vector<part_slot*> made;
+  for (part_slot& slot : parts_)
+    if (slot.object) made.push_back(&slot);
+  std::sort(made.begin(), made.end(),
+            [](const part_slot* a, const part_slot* b) { return a->made > b->made; });
+  for (part_slot* slot : made) slot->object.reset();
+}
+
+std::size_t world::next_part_index() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 void world::adopt(std::unique_ptr<entity> e, double x, double y) {

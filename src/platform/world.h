@@ -63,6 +63,22 @@ class world {
   file_places places;
   gfx& g() { return *svc_.graphics; }
 
+  // -- parts -------------------------------------------------------------------------
+  // State that a layer above keeps per world, of a type the platform does not know: made
+  // default-constructed on first use, owned by the world and destroyed after its entities,
+  // in the reverse order of their making.
+  template <class T>
+  T& part() {
+    const std::size_t i = part_index<T>();
+    if (i >= parts_.size()) parts_.resize(i + 1);
+    part_slot& slot = parts_[i];
+    if (!slot.object) {
+      slot.object = std::make_unique<part_holder<T>>();
+      slot.made = next_part_made_++;
+    }
+    return static_cast<part_holder<T>*>(slot.object.get())->value;
+  }
+
   // -- entities ------------------------------------------------------------------
   // Creates an entity at (x, y); its create handler runs before this returns.
   template <class T, class... Args>
@@ -175,6 +191,26 @@ class world {
   const pending_prompt* prompt() const { return prompt_ ? &*prompt_ : nullptr; }
 
  private:
+  struct part_base {
+    virtual ~part_base() = default;
+  };
+  template <class T>
+  struct part_holder final : part_base {
+    T value{};
+  };
+  struct part_slot {
+    std::unique_ptr<part_base> object;
+    std::size_t made = 0;
+  };
+  // Numbers the types asked for as parts, from 0, so a part is found by index. The counter
+  // only hands out numbers; it holds no state of any world.
+  static std::size_t next_part_index();
+  template <class T>
+  static std::size_t part_index() {
+    static const std::size_t index = next_part_index();
+    return index;
+  }
+
   void adopt(std::unique_ptr<entity> e, double x, double y);
   void run_async();
   void run_timers();
@@ -219,6 +255,9 @@ class world {
   std::optional<pending_prompt> prompt_;
   std::vector<pending_prompt> prompt_queue_;
   int next_prompt_id_ = 1;
+
+  std::vector<part_slot> parts_;
+  std::size_t next_part_made_ = 0;
 };
 
 }  // namespace vm

@@ -335,5 +335,50 @@ TEST_F(world_test, web_replies_arrive_as_events_with_their_id) {
   EXPECT_EQ(l->got[0].body, "hello");
 }
 
+// Parts of a world: the state a layer above keeps per world.
+struct tally {
+  int count = 0;
+};
+std::vector<std::string> part_trace;
+struct first_part {
+  int value = 0;
+  ~first_part() { part_trace.push_back("first"); }
+};
+struct second_part {
+  ~second_part() { part_trace.push_back("second"); }
+};
+// Reads a part while it goes, as an entity holding the game's state would.
+class part_reader final : public entity {
+ public:
+  ~part_reader() override {
+    part_trace.push_back("entity saw " + std::to_string(w().part<first_part>().value));
+  }
+};
+
+TEST(world_parts, each_world_makes_its_own_parts_on_first_use_and_keeps_them) {
+  world a(services{}), b(services{});
+  a.part<tally>().count = 3;
+  EXPECT_EQ(b.part<tally>().count, 0);
+  b.part<tally>().count = 5;
+  EXPECT_EQ(a.part<tally>().count, 3);
+  EXPECT_EQ(&a.part<tally>(), &a.part<tally>());
+  EXPECT_NE(&a.part<tally>(), &b.part<tally>());
+  // Another type is another part, however the two were numbered.
+  EXPECT_EQ(a.part<first_part>().value, 0);
+  EXPECT_EQ(a.part<tally>().count, 3);
+}
+
+TEST(world_parts, parts_outlive_the_entities_and_go_newest_first) {
+  part_trace.clear();
+  {
+    world w(services{});
+    w.part<first_part>().value = 7;
+    w.create<part_reader>(0, 0);
+    w.part<second_part>();
+  }
+  const std::vector<std::string> want{"entity saw 7", "second", "first"};
+  EXPECT_EQ(part_trace, want);
+}
+
 }  // namespace
 }  // namespace vm
