@@ -95,7 +95,7 @@ struct playground {
     w.places.save_dir = bench_save_dir();
     reset_globals(w);
     set_particles(w);
-    glob().directional = 1;
+    glob(w).directional = 1;
     scene sc;
     sc.name = "playground";
     sc.start = [level](world& wd) {
@@ -129,7 +129,7 @@ void playground_frame_every_kind(benchmark::State& state) {
   playground p(every_kind_level());
   game_gui* gui = p.w.first<game_gui>();
   gui->active = 1;
-  glob().glitches_gen = 6;
+  glob(p.w).glitches_gen = 6;
   const int spawn_cells[][2] = {{1, 2}, {3, 6}, {5, 4}, {9, 6}, {11, 4}, {13, 6}};
   for (const auto& c : spawn_cells) p.w.create<glitch>(234 + 64 * c[0], 128 + 64 * c[1]);
   p.w.frame();
@@ -144,7 +144,7 @@ void playground_frame_every_kind(benchmark::State& state) {
   state.counters["elements"] = double(p.w.count<g_gameobj>());
   state.counters["glitches"] = double(p.w.count<glitch>());
   state.counters["cells"] = double(p.w.count<backg_cell>());
-  state.counters["particles"] = double(glob().parts_system->count());
+  state.counters["particles"] = double(glob(p.w).parts_system->count());
   state.counters["won"] = gui->connected;
 }
 BENCHMARK(playground_frame_every_kind)->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,6 @@
 #include "board/gamegrid.h"
 #include "board/lever.h"
 #include "board/square_fx.h"
-#include "content/globals.h"
 #include "content/sound.h"
 #include "platform/world.h"
 
@@ -18,9 +17,8 @@ void explode(g_gameobj& e) {
   x->ref = e.id();
 }
 
-void switch_lever(int column, int row) {
-  world& w = *glob().w;
-  if (lever* l = dynamic_cast<lever*>(element_at(column, row))) {
+void switch_lever(world& w, int column, int row) {
+  if (lever* l = dynamic_cast<lever*>(element_at(w, column, row))) {
     l->touche = 1;
     l->frame = l->frame == 1 ? 0 : 1;
   }
@@ -30,11 +28,10 @@ void switch_lever(int column, int row) {
       w.create<square_fx>(e->x, e->y);
     }
   }
-  play_sfx("snd_lever");
+  play_sfx(w, "snd_lever");
 }
 
-void release_exit() {
-  world& w = *glob().w;
+void release_exit(world& w) {
   const gamegrid* gg = w.first<gamegrid>(true);
   if (!gg) return;
   const g_gameobj* rec = w.get<g_gameobj>(gg->receiver);

@@ -43,8 +43,8 @@ void g_gameobj::step() {
 void g_gameobj::removed() {
   const int cx = column(), cy = row();
   if (cx >= 0 && cx < board_columns && cy >= 0 && cy < board_rows &&
-      glob().grid[std::size_t(cx)][std::size_t(cy)] == id()) {
-    glob().grid[std::size_t(cx)][std::size_t(cy)] = 0;
+      glob(w()).grid[std::size_t(cx)][std::size_t(cy)] == id()) {
+    glob(w()).grid[std::size_t(cx)][std::size_t(cy)] = 0;
   }
 }
 
@@ -62,13 +62,13 @@ void g_gameobj::draw(gfx& g) {
   draw_extra(g, s, false);
 }
 
-g_gameobj* element_at(int column, int row) {
+g_gameobj* element_at(const world& w, int column, int row) {
   if (column < 0 || column >= board_columns || row < 0 || row >= board_rows) return nullptr;
-  const entity_id id = glob().grid[std::size_t(column)][std::size_t(row)];
-  if (id <= 0 || !glob().w) return nullptr;
+  const entity_id id = glob(w).grid[std::size_t(column)][std::size_t(row)];
+  if (id <= 0) return nullptr;
   // The grid only ever holds elements (gamegrid enters nothing else), so no check of the
   // kind is needed; a removed element is no longer found at all.
-  return static_cast<g_gameobj*>(glob().w->find(id));
+  return static_cast<g_gameobj*>(w.find(id));
 }
 
 }  // namespace vm::game

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/entity.h"
+#include "platform/world.h"
 
 namespace vm::game {
 
@@ -76,7 +77,7 @@ class g_gameobj : public entity {
   double board_y() const;
 };
 
-// The element in a cell of `grid`, or null.
-g_gameobj* element_at(int column, int row);
+// The element in a cell of the world's `grid`, or null.
+g_gameobj* element_at(const world& w, int column, int row);
 
 }  // namespace vm::game

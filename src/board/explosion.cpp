@@ -18,7 +18,7 @@ void explosion::create() {
     if (other != this && other->sound_timer > 0) any_timer = true;
   }
   if (!any_timer) {
-    play_sfx("snd_explosion");
+    play_sfx(w(), "snd_explosion");
     sound_timer = 2;
   }
 }
@@ -40,7 +40,7 @@ void explosion::draw(gfx& g) {
     if (width < 32) width += 4;
   } else {
     width -= 4;
-    globals& gl = glob();
+    globals& gl = glob(w());
     if (gl.parts_system && gl.particle1 >= 0) {
       random_stream& rng = w().deco_random();
       for (int i = 0; i < 3; ++i) {

@@ -12,7 +12,7 @@
 namespace vm::game {
 
 void gamegrid::create() {
-  globals& g = glob();
+  globals& g = glob(w());
   for (auto& column : g.grid) column.fill(0);
   g.switchs = 0;
   g.selected = no_entity;

@@ -21,7 +21,7 @@ void ggenerator::step() {
   if (depth_ != depth_up) return;
   const board_controller* c = controller(wd);
   if (!c || !truthy(c->active) || truthy(c->connected)) return;
-  if (wd.count<glitch>(true) >= glob().glitches_gen) return;
+  if (wd.count<glitch>(true) >= glob(w()).glitches_gen) return;
   // The draw comes last so that it is only taken on frames that could spawn.
   if (wd.play_random().irandom(1000) < 4) wd.create<glitch>(x, y);
 }

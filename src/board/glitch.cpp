@@ -28,7 +28,7 @@ mirror* mirror_under(const world& w, double px, double py) {
   const point o = board_origin(w);
   const double dx = px - o.x, dy = py - o.y;
   if (dx < 0 || dy < 0) return nullptr;
-  return dynamic_cast<mirror*>(element_at(int(idiv(dx, cell_size)), int(idiv(dy, cell_size))));
+  return dynamic_cast<mirror*>(element_at(w, int(idiv(dx, cell_size)), int(idiv(dy, cell_size))));
 }
 
 // One axis of a move: 2 pixels toward the target, never past it.
@@ -49,7 +49,7 @@ void glitch::create() {
   // No picture: the spark cloud is the whole look, and a cell-sized box catches the tap.
   use_hit_box = true;
   hit_box = rect{-32, -32, 64, 64};
-  play_sfx("snd_glitch_appear");
+  play_sfx(w(), "snd_glitch_appear");
 }
 
 void glitch::step() {
@@ -61,7 +61,7 @@ void glitch::step() {
     return;
   }
   // The hum is a loop of its own: effects off means no voice at all.
-  if (!a.sound_playing(hum) && glob().vol_sfx != 0 && hum != no_sound) a.play(hum, 10, true);
+  if (!a.sound_playing(hum) && glob(w()).vol_sfx != 0 && hum != no_sound) a.play(hum, 10, true);
 
   random_stream& rng = wd.play_random();
   if (moving == 0) {
@@ -83,7 +83,7 @@ void glitch::step() {
     moving = 0;
   } else {
     const g_gameobj* e =
-        element_at(int(idiv(x_obj - o.x, cell_size)), int(idiv(y_obj - o.y, cell_size)));
+        element_at(w(), int(idiv(x_obj - o.x, cell_size)), int(idiv(y_obj - o.y, cell_size)));
     if (e && !dynamic_cast<const mirror*>(e)) moving = 0;
   }
 
@@ -99,19 +99,19 @@ void glitch::press() {
   world& wd = w();
   board_controller* c = controller(wd);
   if (!c || !truthy(c->active) || exploding == 1) return;
-  globals& g = glob();
+  globals& g = glob(w());
   g.score += 25;
   explode(*this);
   c->terminator_count += 1;
-  if (c->terminator_count > 20) achievement_do(5);
+  if (c->terminator_count > 20) achievement_do(w(), 5);
   const double ever = map_inc_value(g.player_scope, "stats_glitches");
-  achievement_threshold(6, ever, 26, 51, 101);
-  save_player_scope();
+  achievement_threshold(w(), 6, ever, 26, 51, 101);
+  save_player_scope(w());
 }
 
 void glitch::draw(gfx&) {
   if (!controller_active(w())) return;
-  globals& g = glob();
+  globals& g = glob(w());
   if (!g.parts_system || g.particle2 < 0) return;
   random_stream& rng = w().deco_random();
   for (int i = 0; i < 3; ++i) {

@@ -127,7 +127,7 @@ int parse_level_string(world& w, const std::string& level, int level_number) {
 
 void levelparser::create() {
   world& wd = w();
-  const int number = int(glob().level_selected);
+  const int number = int(glob(w()).level_selected);
   const std::string level = level_string(wd.places, number);
   if (level_hooks().create_controller) level_hooks().create_controller(wd);
   if (level_hooks().create_curtain) level_hooks().create_curtain(wd);

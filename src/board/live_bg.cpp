@@ -84,7 +84,7 @@ void backg_cell::step() {
 
 void backg_cell::draw(gfx& g) {
   const live_bg* b = w().get<live_bg>(bg);
-  g.sprite(sprite, picture_frame(glob().level_selected_rel), x, y, size_w, size_h, 0,
+  g.sprite(sprite, picture_frame(glob(w()).level_selected_rel), x, y, size_w, size_h, 0,
            b ? b->color : c_cyan, 1);
 }
 

@@ -37,16 +37,16 @@ void mirror::step() {
   if (r && r->contact) {
     position = idiv(angle, 11.25);
     turning_rate = 0;
-    glob().selected = no_entity;
+    glob(w()).selected = no_entity;
   } else {
     angle = position * 11.25;
   }
   frame = position;
-  if (glob().selected == id() && depth_ != depth_up) glob().selected = no_entity;
+  if (glob(w()).selected == id() && depth_ != depth_up) glob(w()).selected = no_entity;
 }
 
 void mirror::press() {
-  if (fully_up()) glob().selected = id();
+  if (fully_up()) glob(w()).selected = id();
 }
 
 }  // namespace vm::game

@@ -24,7 +24,7 @@ void mirror_moving::global_press() {
 }
 
 void mirror_moving::step() {
-  mirror* m = w().get<mirror>(glob().selected);
+  mirror* m = w().get<mirror>(glob(w()).selected);
   const pointer_state& p = w().pointer();
   if (!m || !p.held || pointer_over_mirror(w())) return;
   const double d = angle_diff(point_direction(m->x, m->y, p.x, p.y),

@@ -35,7 +35,7 @@ const g_gameobj* teleport_partner(const g_gameobj& t) {
   const g_gameobj* best = nullptr;
   for (int c = 0; c < board_columns; ++c) {
     for (int r = 0; r < board_rows; ++r) {
-      const g_gameobj* e = element_at(c, r);
+      const g_gameobj* e = element_at(t.w(), c, r);
       if (e && e != &t && e->code == t.code && (!best || e->id() > best->id())) best = e;
     }
   }
@@ -113,7 +113,7 @@ void ray::trace() {
       add_ray_point(px, py, 1);
       break;
     }
-    g_gameobj* e = element_at(cx, cy);
+    g_gameobj* e = element_at(w(), cx, cy);
     if (!e || !e->fully_up()) continue;
     const bool at_centre = centred(px, py);
 
@@ -137,7 +137,7 @@ void ray::trace() {
         if (e->code == tc_random) {
           met_random = true;
           const sound_id s = sound_named("snd_random_mirror");
-          if (at_centre && !wd.svc().sound->sound_playing(s) && !contact) play_sfx(s);
+          if (at_centre && !wd.svc().sound->sound_playing(s) && !contact) play_sfx(w(), s);
         }
         if (!at_centre) break;
         add_ray_point(px, py, 1);
@@ -151,7 +151,7 @@ void ray::trace() {
       case tc_rtile_2I:
       case tc_rtile_2X:
       case tc_rtile_1: {
-        const double r = get_refl_angle(px, py, angle);
+        const double r = get_refl_angle(w(), px, py, angle);
         if (r < 0) break;
         const double nd = angle_reflection(angle, r);
         if (nd == angle_neg(angle)) {
@@ -168,7 +168,7 @@ void ray::trace() {
       case tc_atile_2I:
       case tc_atile_2X:
       case tc_atile_1:
-        if (get_refl_angle(px, py, angle) < 0) break;
+        if (get_refl_angle(w(), px, py, angle) < 0) break;
         add_ray_point(nx, ny, 1);
         ready = true;
         break;
@@ -185,14 +185,14 @@ void ray::trace() {
         if (!at_centre) break;
         add_ray_point(px, py, 1);
         ready = true;
-        if (!e->exploding) play_sfx("snd_switch_hit");
+        if (!e->exploding) play_sfx(w(), "snd_switch_hit");
         e->byte[3] -= 1;
         if (e->byte[3] <= 0 && !e->exploding) {
           explode(*e);
-          const double wastes = map_inc_value(glob().player_scope, "stats_wastes");
-          achievement_threshold(7, wastes, 26, 101, 251);
-          glob().switchs -= 1;
-          if (glob().switchs == 0) release_exit();
+          const double wastes = map_inc_value(glob(w()).player_scope, "stats_wastes");
+          achievement_threshold(w(), 7, wastes, 26, 101, 251);
+          glob(w()).switchs -= 1;
+          if (glob(w()).switchs == 0) release_exit(w());
         }
         break;
       }
@@ -210,7 +210,7 @@ void ray::trace() {
           ready = true;
           break;
         }
-        const double r = get_refl_angle(px, py, angle);
+        const double r = get_refl_angle(w(), px, py, angle);
         if (r < 0) break;
         const double nd = angle_reflection(angle, r);
         if (nd == angle_neg(angle)) overload = true;
@@ -221,7 +221,7 @@ void ray::trace() {
       case tc_lever: {
         auto* lv = static_cast<lever*>(e);
         lv->timers[lever::touch_timer] = 2;
-        if (lv->touche == 0) switch_lever(cx, cy);
+        if (lv->touche == 0) switch_lever(w(), cx, cy);
         add_ray_point(px, py, 1);
         if (at_centre) ready = true;
         break;
@@ -240,7 +240,7 @@ void ray::update_meter(bool met_random) {
   const sound_id over = sound_named("snd_overload");
   if (overload && active) {
     load_level += 1;
-    if (!a.sound_playing(over) && load_level < 255) play_sfx(over);
+    if (!a.sound_playing(over) && load_level < 255) play_sfx(w(), over);
     a.set_pitch(over, 1 + load_level / 64);
   } else if (a.sound_playing(over)) {
     a.stop_sound(over);

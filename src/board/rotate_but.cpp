@@ -19,7 +19,7 @@ void rotate_but::create() {
 int rotate_but::direction() const { return x < w().current().width / 2.0 ? 1 : -1; }
 
 void rotate_but::step() {
-  mirror* m = w().get<mirror>(glob().selected);
+  mirror* m = w().get<mirror>(glob(w()).selected);
   const pointer_state& p = w().pointer();
   if (!m || !controller_active(w()) || !p.held) return;
   if (point_distance(x, y, p.x, p.y) > 75) return;

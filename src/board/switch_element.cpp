@@ -12,7 +12,7 @@ void switch_::refresh() { sprite = art_registry::get().picture("el_switch"); }
 
 void switch_::removed() {
   g_gameobj::removed();
-  glob().score += 30;
+  glob(w()).score += 30;
 }
 
 void switch_::draw_extra(gfx& g, double scale, bool up) {

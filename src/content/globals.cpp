@@ -1,4 +1,4 @@
-// The one instance of the game's globals.
+// The build's settings and the world's globals.
 #include "content/globals.h"
 
 namespace vm::game {
@@ -11,21 +11,11 @@ const build_settings& build() {
   return settings;
 }
 
-globals the_globals;
+void reset_globals(world& w) { glob(w) = globals{}; }
 
-void reset_globals(world& w) {
-  glob() = globals{};
-  glob().w = &w;
-}
-
-const file_places& places() {
-  static const file_places none;
-  return glob().w ? glob().w->places : none;
-}
-
-const std::string& message(int n) {
+const std::string& message(const world& w, int n) {
   static const std::string empty;
-  const auto& mess = glob().mess;
+  const auto& mess = glob(w).mess;
   if (n < 0 || std::size_t(n) >= mess.size()) return empty;
   return mess[std::size_t(n)];
 }

@@ -1,4 +1,4 @@
-// The game's shared state: one struct of globals, given its starting values at boot.
+// The game's context: one struct of globals per world, given its starting values at boot.
 #pragma once
 
 #include <array>
@@ -31,11 +31,9 @@ struct build_settings {
 };
 const build_settings& build();
 
+// The state every layer of the game shares: settings values, the progress store, the
+// inventory, the message table. Each world has its own (a part of the world).
 struct globals {
-  // The world the game runs in; set at boot, used by the helpers that need files,
-  // services or the current scene.
-  world* w = nullptr;
-
   double switchs = 0;
   double level = 0;
   entity_id selected = no_entity;
@@ -81,15 +79,14 @@ struct globals {
   voice_id current_music_voice = no_voice;
 };
 
-// Every layer reads the globals in its inner loops, so this is a plain object.
-extern globals the_globals;
-inline globals& glob() { return the_globals; }
-// Starts the globals afresh for a world (every boot, and every test game).
+// The world's globals; every layer reads them in its inner loops, so they are a plain
+// object found in constant time.
+inline globals& glob(world& w) { return w.part<globals>(); }
+inline const globals& glob(const world& w) { return w.part<globals>(); }
+// Gives the world fresh globals (every boot).
 void reset_globals(world& w);
 
-// The places of the game's files, from the bound world.
-const file_places& places();
-// Message n of the table, or "" when the table has no such text.
-const std::string& message(int n);
+// Message n of the world's table, or "" when the table has no such text.
+const std::string& message(const world& w, int n);
 
 }  // namespace vm::game

@@ -17,7 +17,7 @@ std::string state_report(world& w) {
   nlohmann::ordered_json j;
   j["scene"] = w.scene_name();
   j["frame"] = w.frame_count();
-  const globals& gs = glob();
+  const globals& gs = glob(w);
   j["initial_menu"] = gs.initial_menu;
   j["coins"] = gs.coins;
   if (gs.pack_selected > 0 && gs.robot_selected > 0 && gs.level_selected_rel > 0) {
@@ -39,7 +39,7 @@ std::string state_report(world& w) {
     j["level_selected"] = gs.level_selected;
   }
   if (w.scene_name() == "playground") {
-    const globals& g = glob();
+    const globals& g = glob(w);
     j["level"] = g.level_selected;
     if (const board_controller* c = controller(w)) {
       j["active"] = c->active;

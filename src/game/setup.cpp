@@ -55,7 +55,7 @@ void wire_side_screens() {
 }  // namespace
 
 void setup_game(world& w, const app_options& opts) {
-  start_options().start_level = opts.level;
+  start_options(w).start_level = opts.level;
   if (!opts.report.empty()) {
     w.before_exit = [path = opts.report](world& wd) {
       if (!atomic_write(path, state_report(wd))) log_line("Cannot write the report " + path);
@@ -75,7 +75,6 @@ void setup_game(world& w, const app_options& opts) {
   hooks_for_play().shine_exists = [](const world& wd) { return wd.exists<shine>(true); };
   hooks_for_play().create_pause_button = create_pause_button;
   hooks_for_play().create_nanobots_button = create_nanobots_button;
-  hooks().shift_heartbeat_path = [] { shift_heartbeat_path(171); };
   w.start_scene("boot");
 }
 

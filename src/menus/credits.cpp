@@ -71,7 +71,7 @@ void maker_logo::draw(gfx& g) {
   const double hw = pic ? pic->width / 2.0 : 0, hh = pic ? pic->height / 2.0 : 0;
   draw_box(g, x - hw, y - hh, x + hw, y + hh, false);
   g.sprite(sprite, 0, x, y);
-  const globals& gl = glob();
+  const globals& gl = glob(w());
   if (gl.act_games > gl.prev_games) {
     const double bx = x + hw - 10, by = y - hh + 10;
     g.circle(bx, by, 20, false, c_red, c_red, 1);
@@ -106,7 +106,7 @@ void credits::create() {
   }
   gfx& g = wd.g();
   g.set_font(font_role::title);
-  const double tw = g.text_width(message(184));
+  const double tw = g.text_width(message(w(), 184));
   g.set_font(font_role::menu);
   wd.create<mb_rate>(2 * W - 65 - tw, y + 435);
 }
@@ -125,7 +125,7 @@ void credits::refresh(gfx& g) {
   g.set_font(font_role::credits);
   text_sourronded(g, 400, 220, string_width_wrap(g, credits_body(), 760, '#'), c_white);
   g.set_font(font_role::menu);
-  text_sourronded(g, 400, 300, message(167), c_yellow);
+  text_sourronded(g, 400, 300, message(w(), 167), c_yellow);
   g.canvas_reset();
 }
 
@@ -155,14 +155,14 @@ void contact_button::create() {
 
 void contact_button::release() {
   if (beneath_overlay(*this)) return;
-  play_sfx("click");
+  play_sfx(w(), "click");
   w().svc().sys->open_url(contact_link(int(frame)));
 }
 
 void mb_rate::create() {
   frame::create();
   depth = depth_control;
-  title = message(184);
+  title = message(w(), 184);
   title_col = c_cyan;
   gfx& g = w().g();
   g.set_font(title_fnt);

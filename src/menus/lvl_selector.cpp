@@ -34,22 +34,22 @@ int level_under(double mx, double my) {
 }
 
 void start_selected_level(world& w, int level_pressed) {
-  globals& g = glob();
-  play_sfx("click");
+  globals& g = glob(w);
+  play_sfx(w, "click");
   kv_map& s = g.player_scope;
   const double games = map_inc_value(s, "stats_games");
-  if (games == 6 || games == 26 || games == 51) achievement_do(4);
-  if (get_scope("stats_lastlevel") != level_pressed) {
+  if (games == 6 || games == 26 || games == 51) achievement_do(w, 4);
+  if (get_scope(w, "stats_lastlevel") != level_pressed) {
     s.set("stats_underdog", 0);
     s.set("stats_lastlevel", level_pressed);
   }
-  if (get_scope("stats_lastrobot") != g.robot_selected) {
+  if (get_scope(w, "stats_lastrobot") != g.robot_selected) {
     s.set("stats_lastrobot", g.robot_selected);
     s.set("stats_perfectrobot", std::pow(2.0, g.rs_levels) - 1);
   }
-  save_player_scope();
+  save_player_scope(w);
   g.level_selected_rel = level_pressed + 1;
-  g.level_selected = robot_level(places(), int(g.pack_selected) - 1, int(g.robot_selected) - 1,
+  g.level_selected = robot_level(w.places, int(g.pack_selected) - 1, int(g.robot_selected) - 1,
                                  int(g.level_selected_rel));
   menu_glide_down(w, curtain_row_top);
   menu_resume(w, 0, curtain_row_top);
@@ -84,7 +84,8 @@ void lvl_selector::step() {
   if (truthy(pressed) && !p.held) {
     pressed = 0;
     level_pressed = level_under(mx, my);
-    if (level_pressed < glob().rs_levels && std::fabs(press_y - my) + std::fabs(press_x - mx) < 20)
+    if (level_pressed < glob(w()).rs_levels &&
+        std::fabs(press_y - my) + std::fabs(press_x - mx) < 20)
       start_selected_level(wd, int(level_pressed));
   }
 }
@@ -92,11 +93,11 @@ void lvl_selector::step() {
 void lvl_selector::refresh(gfx& g) {
   if (!g.canvas_exists(surf)) surf = g.canvas_create(1024, 512);
   if (!g.canvas_exists(surf)) return;
-  const globals& gl = glob();
+  const globals& gl = glob(w());
   const int pack = int(gl.pack_selected) - 1;
   const int robot = int(gl.robot_selected) - 1;
-  perc = get_scope(robot_key(pack, robot, "percentage"));
-  const double map = get_scope(robot_key(pack, robot, "levelmap"));
+  perc = get_scope(w(), robot_key(pack, robot, "percentage"));
+  const double map = get_scope(w(), robot_key(pack, robot, "levelmap"));
   last_level = active_bit_counter(map);
   g.canvas_target(surf);
   g.canvas_clear(c_black, 0);
@@ -117,7 +118,7 @@ void lvl_selector::refresh(gfx& g) {
     const double ix = 340 + column_pitch * (i % 4);
     const double iy = 66 + row_pitch * (i / 4);
     g.sprite(button, 0, ix, iy);
-    const double lp = get_scope(level_key(pack, robot, i, "perc"));
+    const double lp = get_scope(w(), level_key(pack, robot, i, "perc"));
     g.set_font(font_role::medium_menu);
     text_sourronded(g, ix, iy, std::to_string(long(lp)) + "%",
                     truthy(bit_get(map, i)) ? c_green : c_red);
@@ -134,7 +135,7 @@ void lvl_selector::draw(gfx& g) {
   }
   g.canvas_draw_part(surf, 0, 0, 840, 300, x + 30, y + 50);
   const auto& reg = art_registry::get();
-  const globals& gl = glob();
+  const globals& gl = glob(w());
   g.set_font(font_role::menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
@@ -143,7 +144,7 @@ void lvl_selector::draw(gfx& g) {
   g.sprite(reg.picture("icon_robot"), 0, x + 275, y - 75, 1.5, 1.5, 0, c_grey_cyan, 1);
   draw_text_alpha_grad(g, x + 350, y - 75, three_digits(gl.robot_selected), c_cyan, 0.2);
   g.sprite(reg.picture("icon_level"), 0, x + 450, y - 100, 1.5, 1.5);
-  draw_text_alpha_grad(g, x + 450, y - 30, message(18) + " " + message(21), c_cyan, 0.2);
+  draw_text_alpha_grad(g, x + 450, y - 30, message(w(), 18) + " " + message(w(), 21), c_cyan, 0.2);
 }
 
 void lvl_selector::removed() { remove_controls(); }

@@ -144,7 +144,7 @@ void menu_controller::create() {
   ps_empty_surf = rs_empty_surf = ls_empty_surf = 1;
   wd.svc().sound->stop_all();
   wd.g().flush_textures();
-  play_mus("music_menu");
+  play_mus(w(), "music_menu");
   wd.g().set_font(font_role::menu);
 
   create_menu_gears(wd);
@@ -162,7 +162,7 @@ void menu_controller::create() {
   for (int row = 1; row <= 3; ++row) wd.create<mini_logo>(126, 100 + menu_row_height * row);
   for (int row = 0; row <= 3; ++row) wd.create<mini_logo>(W + 126, 100 + menu_row_height * row);
 
-  globals& g = glob();
+  globals& g = glob(w());
   const int opening = int(g.initial_menu);
   view& v = wd.current_view();
   v.x = 0;

@@ -77,7 +77,7 @@ void menu_settings::draw(gfx& g) {
   g.set_font(font_role::menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  text_sourronded(g, x + 450, y - 30, message(4), c_cyan);
+  text_sourronded(g, x + 450, y - 30, message(w(), 4), c_cyan);
 }
 
 void menu_settings::removed() {
@@ -91,16 +91,16 @@ void ms_directional::create() {
   boxed_switch::create();
   width = 410;
   icon = art_registry::get().picture(art::icon_rotate);
-  status = glob().directional;
+  status = glob(w()).directional;
 }
 
 void ms_directional::step() {
   if (popup_open(w())) return;
   boxed_switch::step();
-  globals& g = glob();
+  globals& g = glob(w());
   if (truthy(status) != truthy(g.directional)) {
     g.directional = status;
-    save_setting("SETTINGS", "directional", g.directional);
+    save_setting(w(), "SETTINGS", "directional", g.directional);
   }
 }
 
@@ -109,14 +109,14 @@ void ms_directional::draw(gfx& g) {
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
   g.set_font(font_role::medium_menu);
-  text_sourronded(g, x - 195, y - 25, message(180), c_cyan);
+  text_sourronded(g, x - 195, y - 25, message(w(), 180), c_cyan);
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
   g.set_font(font_role::small_menu);
-  text_sourronded(g, x - 195, y + 10, message(181), c_white);
+  text_sourronded(g, x - 195, y + 10, message(w(), 181), c_white);
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
-  text_sourronded(g, x - 195, y + 40, message(182), c_white);
+  text_sourronded(g, x - 195, y + 40, message(w(), 182), c_white);
   g.set_font(font_role::menu);
 }
 
@@ -129,11 +129,12 @@ void menu_disabled_box::draw(gfx& g) {
   if (framed) {
     // Positioned by its top-left corner, sized by its title as the frame it stands for.
     g.set_font(font_role::title);
-    const double w = g.text_width(message(text_message)) + 40;
-    draw_box_primitive(g, x, y, x + w, y + 130);
+    const std::string& title = message(w(), text_message);
+    const double box_w = g.text_width(title) + 40;
+    draw_box_primitive(g, x, y, x + box_w, y + 130);
     g.set_halign(halign::center);
     g.set_valign(valign::middle);
-    text_sourronded(g, x + w / 2, y + 55, message(text_message), dim);
+    text_sourronded(g, x + box_w / 2, y + 55, title, dim);
     g.set_font(font_role::menu);
     return;
   }
@@ -148,7 +149,7 @@ void menu_disabled_box::draw(gfx& g) {
   g.set_font(font_role::medium_menu);
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
-  text_sourronded(g, x - hw + 25, y, message(text_message), dim);
+  text_sourronded(g, x - hw + 25, y, message(w(), text_message), dim);
   g.set_font(font_role::menu);
 }
 

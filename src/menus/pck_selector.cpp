@@ -39,7 +39,7 @@ void pck_selector::create() {
   width = 900;
   height = 500;
   world& wd = w();
-  const globals& g = glob();
+  const globals& g = glob(w());
   scroll* s = wd.create<scroll>(x + 20, y + 40);
   s->width = 860;
   s->height = 313;
@@ -74,7 +74,7 @@ void pck_selector::draw(gfx& g) {
   g.set_font(font_role::menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  draw_text_alpha_grad(g, x + 450, y - 30, message(18) + " " + message(19), c_cyan, 0.2);
+  draw_text_alpha_grad(g, x + 450, y - 30, message(w(), 18) + " " + message(w(), 19), c_cyan, 0.2);
 }
 
 void pck_selector::removed() {
@@ -93,9 +93,9 @@ void pck_frame::create() {
   pressed = 0;
   press_x = 0;
   const int p = int(my_number) - 1;
-  robots = pack_robot_count(places(), p);
-  lr = active_bit_counter(get_scope(pack_key(p, "solvedrobotmap")));
-  perc = get_scope(pack_key(p, "percentage"));
+  robots = pack_robot_count(w().places, p);
+  lr = active_bit_counter(get_scope(w(), pack_key(p, "solvedrobotmap")));
+  perc = get_scope(w(), pack_key(p, "percentage"));
   col = lr >= robots ? c_green : c_red;
 }
 
@@ -114,10 +114,10 @@ void pck_frame::step() {
                        my <= sel->y + 40 + height;
 
   if (truthy(pressed) && !p.held && std::fabs(press_x - mx) < 10) {
-    play_sfx("click");
+    play_sfx(w(), "click");
     pressed = 0;
     c->ps_empty_surf = 1;
-    globals& g = glob();
+    globals& g = glob(w());
     g.pack_selected = my_number;
     g.robots_in_pack = robots;
     menu_resume(wd, 0, 2 * menu_row_height);
@@ -141,8 +141,8 @@ void pck_frame::refresh(gfx& g) {
   const pck_selector* sel = wd.get<pck_selector>(selector);
   if (!sel || !g.canvas_exists(sel->surf)) return;
   const int p = int(my_number) - 1;
-  lr = active_bit_counter(get_scope(pack_key(p, "solvedrobotmap")));
-  perc = get_scope(pack_key(p, "percentage"));
+  lr = active_bit_counter(get_scope(w(), pack_key(p, "solvedrobotmap")));
+  perc = get_scope(w(), pack_key(p, "percentage"));
   const scroll* s = wd.get<scroll>(sel->my_scroll);
   const double scx = card_pitch * p - (s ? s->x_offset : 0);
   if (scx + width < 0 || scx > 860) return;
@@ -173,7 +173,7 @@ void pck_frame::refresh(gfx& g) {
   text_sourronded(g, scx + 150, 117, counts, c_cyan);
   g.sprite(reg.picture(art::icon_thumb), 0, scx + 50, 185, 1, 1, 0, col, 1);
   text_sourronded(g, scx + 150, 187, std::to_string(long(perc)) + "%", c_cyan);
-  text_sourronded(g, scx + 115, 277, message(17), c_green);
+  text_sourronded(g, scx + 115, 277, message(w(), 17), c_green);
   g.sprite(reg.picture(art::pack_bar), 0, scx + 18, 225, 1, 1, 0, c_grey_cyan, 1);
   g.canvas_reset();
 }

@@ -26,17 +26,17 @@ namespace {
 
 std::string three_digits(double n) { return string_lpad(std::to_string(long(n)), 3, "0"); }
 
-double finished_levels(int pack, int robot) {
-  return active_bit_counter(get_scope(robot_key(pack, robot, "levelmap")));
+double finished_levels(world& w, int pack, int robot) {
+  return active_bit_counter(get_scope(w, robot_key(pack, robot, "levelmap")));
 }
 
 }  // namespace
 
-double robot_start_offset(int pack, int robots, double max_scroll) {
+double robot_start_offset(world& w, int pack, int robots, double max_scroll) {
   if (robots <= 3) return 0;
   int first = robots - 1;
   for (int i = 0; i < robots; ++i) {
-    if (finished_levels(pack, i) < robot_level_count(places(), pack, i)) {
+    if (finished_levels(w, pack, i) < robot_level_count(w.places, pack, i)) {
       first = i;
       break;
     }
@@ -54,8 +54,8 @@ void rbt_selector::create() {
   pressed = 0;
   press_y = -1;
   robot_pressed = -1;
-  const int pack = int(glob().pack_selected) - 1;
-  robots = std::max(0, pack_robot_count(places(), pack));
+  const int pack = int(glob(w()).pack_selected) - 1;
+  robots = std::max(0, pack_robot_count(w().places, pack));
   const double rows = std::ceil(robots / 3);
   scroll* s = wd.create<scroll>(x + 30, y + 50);
   s->width = 840;
@@ -64,7 +64,7 @@ void rbt_selector::create() {
   s->ctrl = s->max_y_scroll > 0 ? 1 : 0;
   my_scroll = s->id();
   refresh(wd.g());
-  const double start = robot_start_offset(pack, int(robots), s->max_y_scroll);
+  const double start = robot_start_offset(w(), pack, int(robots), s->max_y_scroll);
   if (start > 0) s->y_offset = start;
   create_controls();
 }
@@ -88,12 +88,12 @@ void rbt_selector::step() {
   if (truthy(pressed) && !p.held && robot < robots && std::fabs(press_y - p.y) < 10 &&
       imod(my, robot_cell_h) < 224 && imod(mx, robot_cell_w) < 271 && s->momentum == 0) {
     pressed = 0;
-    play_sfx("click");
-    globals& g = glob();
+    play_sfx(w(), "click");
+    globals& g = glob(w());
     const int pack = int(g.pack_selected) - 1;
     g.robot_selected = robot + 1;
-    g.rs_draw = robot_draw(places(), pack, int(robot));
-    g.rs_levels = robot_level_count(places(), pack, int(robot));
+    g.rs_draw = robot_draw(w().places, pack, int(robot));
+    g.rs_levels = robot_level_count(w().places, pack, int(robot));
     menu_glide_down(wd, 3 * menu_row_height);
     menu_resume(wd, 0, 3 * menu_row_height);
     wd.create<lvl_selector>(x, 2504);
@@ -110,7 +110,7 @@ void rbt_selector::refresh(gfx& g) {
   g.canvas_target(surf);
   g.canvas_clear(c_black, 0);
   const auto& reg = art_registry::get();
-  const int pack = int(glob().pack_selected) - 1;
+  const int pack = int(glob(w()).pack_selected) - 1;
   g.set_font(font_role::menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
@@ -118,10 +118,10 @@ void rbt_selector::refresh(gfx& g) {
     const double ix = robot_cell_w * (i % 3);
     const double iy = robot_cell_h * (i / 3);
     draw_frame(g, ix, iy, 270, 223);
-    const int draw_n = robot_draw(places(), pack, i);
-    const int levels = robot_level_count(places(), pack, i);
-    const double done = finished_levels(pack, i);
-    const double perc = get_scope(robot_key(pack, i, "percentage"));
+    const int draw_n = robot_draw(w().places, pack, i);
+    const int levels = robot_level_count(w().places, pack, i);
+    const double done = finished_levels(w(), pack, i);
+    const double perc = get_scope(w(), robot_key(pack, i, "percentage"));
     draw_robot(g, ix + 80, iy + 50, draw_n);
     text_sourronded(g, ix + 200, iy + 50, std::to_string(long(done)) + "/" + std::to_string(levels),
                     c_cyan);
@@ -146,9 +146,9 @@ void rbt_selector::draw(gfx& g) {
   g.set_font(font_role::menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  draw_text_alpha_grad(g, x + 450, y - 30, message(18) + " " + message(20), c_cyan, 0.2);
+  draw_text_alpha_grad(g, x + 450, y - 30, message(w(), 18) + " " + message(w(), 20), c_cyan, 0.2);
   g.sprite(reg.picture("icon_pack"), 0, x + 300, y - 100, 1.5, 1.5);
-  draw_text_alpha_grad(g, x + 375, y - 100, three_digits(glob().pack_selected - 1), c_cyan, 0.2);
+  draw_text_alpha_grad(g, x + 375, y - 100, three_digits(glob(w()).pack_selected - 1), c_cyan, 0.2);
 }
 
 void rbt_selector::removed() {

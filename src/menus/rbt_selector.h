@@ -27,6 +27,6 @@ class rbt_selector final : public selector_frame {
 
 // The scroll offset the list opens at: the row of the first robot with unfinished levels 70
 // below the top, limited by the maximum; 0 with three robots or fewer.
-double robot_start_offset(int pack, int robots, double max_scroll);
+double robot_start_offset(world& w, int pack, int robots, double max_scroll);
 
 }  // namespace vm::game

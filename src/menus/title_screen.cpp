@@ -31,7 +31,7 @@ void tap_to_start::release() {
   menu_glide_down(wd, menu_row_height);
   if (!wd.exists<pck_selector>(true))
     create_pck_selector(wd, std::floor(menu_width(wd) / 2) - 450, 968);
-  play_sfx("click");
+  play_sfx(w(), "click");
 }
 
 void tap_to_start::draw(gfx& g) {
@@ -42,7 +42,7 @@ void tap_to_start::draw(gfx& g) {
   g.set_font(font_role::menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  draw_text_alpha_grad(g, x, y, message(0), c_cyan, alpha);
+  draw_text_alpha_grad(g, x, y, message(w(), 0), c_cyan, alpha);
 }
 
 void mb_exit_game::create() {
@@ -55,8 +55,8 @@ void mb_exit_game::open_dialog() {
   world& wd = w();
   if (confirm_open(wd) || menu_which(wd) != 0) return;
   const double W = menu_width(wd);
-  if (confirm* d =
-          open_confirm(wd, std::trunc((W - 824) / 2), 400, 824, 300, message(2), c_red, message(3)))
+  if (confirm* d = open_confirm(wd, std::trunc((W - 824) / 2), 400, 824, 300, message(w(), 2),
+                                c_red, message(w(), 3)))
     dialog = d->id();
 }
 

@@ -69,14 +69,12 @@ class world {
   // in the reverse order of their making.
   template <class T>
   T& part() {
-    const std::size_t i = part_index<T>();
-    if (i >= parts_.size()) parts_.resize(i + 1);
-    part_slot& slot = parts_[i];
-    if (!slot.object) {
-      slot.object = std::make_unique<part_holder<T>>();
-      slot.made = next_part_made_++;
-    }
-    return static_cast<part_holder<T>*>(slot.object.get())->value;
+    return make_part<T>();
+  }
+  // Reading a part of a const world may still make it: a part is there from its first use.
+  template <class T>
+  const T& part() const {
+    return make_part<T>();
   }
 
   // -- entities ------------------------------------------------------------------
@@ -211,6 +209,18 @@ class world {
     return index;
   }
 
+  template <class T>
+  T& make_part() const {
+    const std::size_t i = part_index<T>();
+    if (i >= parts_.size()) parts_.resize(i + 1);
+    part_slot& slot = parts_[i];
+    if (!slot.object) {
+      slot.object = std::make_unique<part_holder<T>>();
+      slot.made = next_part_made_++;
+    }
+    return static_cast<part_holder<T>*>(slot.object.get())->value;
+  }
+
   void adopt(std::unique_ptr<entity> e, double x, double y);
   void run_async();
   void run_timers();
@@ -256,8 +266,9 @@ class world {
   std::vector<pending_prompt> prompt_queue_;
   int next_prompt_id_ = 1;
 
-  std::vector<part_slot> parts_;
-  std::size_t next_part_made_ = 0;
+  // Made on first use, also through a const world.
+  mutable std::vector<part_slot> parts_;
+  mutable std::size_t next_part_made_ = 0;
 };
 
 }  // namespace vm

@@ -29,7 +29,7 @@ void countdown::create() {
   depth = depth_play_panel;
   width = 300;
   height = 200;
-  title = message(1);
+  title = message(w(), 1);
   title_col = c_white;
   secs = 3;
   timers[tick_timer] = -1;
@@ -74,7 +74,7 @@ void countdown::draw(gfx& g) {
 
 void countdown_number::create() {
   alpha = 0.5;
-  play_sfx("snd_countdown");
+  play_sfx(w(), "snd_countdown");
 }
 
 void countdown_number::step() {

@@ -45,7 +45,7 @@ void courtain::start_moving() {
   init = 1;
   // The closing curtain's caller has usually started the sound already this frame.
   const sound_id snd = art_registry::get().sound("snd_transition");
-  if (!w().svc().sound->sound_playing(snd)) play_sfx(snd);
+  if (!w().svc().sound->sound_playing(snd)) play_sfx(w(), snd);
 }
 
 void courtain::place_gears() {
@@ -62,7 +62,7 @@ void courtain::opened() {
   const scene& s = wd.current();
   const double px = s.width / 2.0 - 150 + s.view0.x;
   const double py = s.height / 2.0 - 100;
-  if (glob().level_selected > 5) {
+  if (glob(w()).level_selected > 5) {
     wd.create<countdown>(px, py);
   } else {
     wd.create<tutorial_msg>(px, py);

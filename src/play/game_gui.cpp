@@ -31,9 +31,9 @@ void game_gui::create() {
   audio& a = *wd.svc().sound;
   a.stop_sound(art_registry::get().sound("music_menu"));
   wd.svc().graphics->flush_textures();
-  play_mus("music_play");
+  play_mus(w(), "music_play");
 
-  globals& g = glob();
+  globals& g = glob(w());
   g.score = 0;
   active = 0;
   connected = 0;
@@ -42,7 +42,7 @@ void game_gui::create() {
   const int p = int(g.pack_selected) - 1, r = int(g.robot_selected) - 1,
             l = int(g.level_selected_rel) - 1;
   hs_string = level_key(p, r, l, "high");
-  high_score = get_scope(hs_string);
+  high_score = get_scope(w(), hs_string);
 
   const scene& s = wd.current();
   x = s.width / 2.0 + s.view0.x;
@@ -81,28 +81,28 @@ void game_gui::nanobots_strike() {
   for (switch_* s : wd.each<switch_>(true)) {
     const int c = s->column(), r = s->row();
     if (c >= 0 && c < board_columns && r >= 0 && r < board_rows) {
-      glob().grid[std::size_t(c)][std::size_t(r)] = 0;
+      glob(w()).grid[std::size_t(c)][std::size_t(r)] = 0;
     }
     explode(*s);
   }
-  play_sfx("snd_switch");
-  glob().switchs = 0;
-  release_exit();
+  play_sfx(w(), "snd_switch");
+  glob(w()).switchs = 0;
+  release_exit(w());
 }
 
 void game_gui::open_result(int title, colour title_col, int text) {
   const scene& s = w().current();
   game_mess* m = w().create<game_mess>(hud_centre() - 250, s.height / 2.0 - 85 + s.view0.y);
-  m->title = message(title);
+  m->title = message(w(), title);
   m->title_col = title_col;
-  m->q_text = message(text);
+  m->q_text = message(w(), text);
   m->width = 500;
   m->height = 170;
 }
 
 void game_gui::step() {
   world& wd = w();
-  globals& g = glob();
+  globals& g = glob(w());
   ray* r = wd.first<ray>(true);
   audio& a = *wd.svc().sound;
 
@@ -114,7 +114,7 @@ void game_gui::step() {
   // 2. Nitro drains the meter, paused or not.
   if (power_up_nitro == 1) {
     const sound_id nitro = art_registry::get().sound("snd_nitro");
-    if (!a.sound_playing(nitro)) play_sfx(nitro);
+    if (!a.sound_playing(nitro)) play_sfx(w(), nitro);
     if (r) r->load_level -= 10;
     if (!r || r->load_level < 0) {
       if (r) r->load_level = 0;
@@ -127,7 +127,7 @@ void game_gui::step() {
   // 4. Nanobots count down once the pause panel has gone.
   if (!pause_panel_exists(wd) && power_up_nanobots > 0) {
     const sound_id bots = art_registry::get().sound("snd_nanobots");
-    if (power_up_nanobots == 10 && !a.sound_playing(bots)) play_sfx(bots);
+    if (power_up_nanobots == 10 && !a.sound_playing(bots)) play_sfx(w(), bots);
     if (g.parts_system && g.particle5 >= 0) {
       random_stream& rng = wd.deco_random();
       for (int i = 0; i < 3; ++i) {
@@ -140,7 +140,7 @@ void game_gui::step() {
   }
   // 5. Win.
   if (connected == 1 && mess_shown == 0) {
-    play_sfx("snd_connection");
+    play_sfx(w(), "snd_connection");
     if (hooks_for_play().explode_glitches) hooks_for_play().explode_glitches(wd);
     active = 0;
     mess_shown = 1;
@@ -151,7 +151,7 @@ void game_gui::step() {
   }
   // 6. Time out.
   if (time == 0 && connected == 0 && mess_shown == 0) {
-    play_sfx("snd_failure");
+    play_sfx(w(), "snd_failure");
     active = 0;
     mess_shown = 1;
     open_result(13, c_red, 14);
@@ -159,7 +159,7 @@ void game_gui::step() {
   // 7. Overload.
   if (r && r->load_level >= 255 && mess_shown == 0) {
     a.stop_sound(art_registry::get().sound("snd_overload"));
-    play_sfx("snd_failure");
+    play_sfx(w(), "snd_failure");
     active = 0;
     mess_shown = 1;
     open_result(15, c_red, 14);
@@ -201,7 +201,7 @@ void game_gui::draw_clock(gfx& g) const {
 }
 
 void game_gui::draw_top_bar(gfx& g) const {
-  const globals& gl = glob();
+  const globals& gl = glob(w());
   const double c = hud_centre();
   const art_registry& art = art_registry::get();
   struct icon {
@@ -230,7 +230,7 @@ void game_gui::draw_top_bar(gfx& g) const {
 
 void game_gui::draw(gfx& g) {
   world& wd = w();
-  globals& gl = glob();
+  globals& gl = glob(w());
   const ray* r = wd.first<ray>(true);
   const double load = r ? r->load_level : 0;
   const double c = hud_centre();

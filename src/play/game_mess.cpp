@@ -60,34 +60,34 @@ void game_mess::create() {
     h_obj = 400;
     record_failure();
   }
-  save_player_scope();
+  save_player_scope(w());
 }
 
 void game_mess::grant_win_achievements() {
-  globals& g = glob();
+  globals& g = glob(w());
   kv_map& s = g.player_scope;
   const game_gui* ctrl = the_game_gui(w());
-  if (ctrl && ctrl->fast_boy_time > 0) achievement_do(1);
-  if (ctrl && ctrl->time < 3) achievement_do(2);
-  if (g.switchs != 0) achievement_do(3);
-  if (s.number("stats_underdog", 0) > 1) achievement_do(9);
+  if (ctrl && ctrl->fast_boy_time > 0) achievement_do(w(), 1);
+  if (ctrl && ctrl->time < 3) achievement_do(w(), 2);
+  if (g.switchs != 0) achievement_do(w(), 3);
+  if (s.number("stats_underdog", 0) > 1) achievement_do(w(), 9);
   const double perfect = bit_set(s.number("stats_perfectrobot", 0), g.level_selected_rel - 1, 0);
   s.set("stats_perfectrobot", perfect);
-  if (perfect == 0) achievement_do(10);
-  achievement_threshold(16, map_inc_value(s, "stats_strike"), 10, 25, 50);
+  if (perfect == 0) achievement_do(w(), 10);
+  achievement_threshold(w(), 16, map_inc_value(s, "stats_strike"), 10, 25, 50);
 }
 
 void game_mess::record_failure() {
-  globals& g = glob();
+  globals& g = glob(w());
   kv_map& s = g.player_scope;
   map_inc_value(s, "stats_underdog");
   s.set("stats_perfectrobot", std::pow(2.0, g.rs_levels) - 1);
-  if (g.level_selected == 0) achievement_do(15);
+  if (g.level_selected == 0) achievement_do(w(), 15);
 }
 
 void game_mess::step() {
   world& wd = w();
-  globals& g = glob();
+  globals& g = glob(w());
   game_gui* ctrl = the_game_gui(wd);
   const bool shine = hooks_for_play().shine_exists && hooks_for_play().shine_exists(wd);
 
@@ -121,11 +121,11 @@ void game_mess::step() {
     } else if (ctrl && ctrl->time > 0) {
       ctrl->time -= 1;
       g.score += 1;
-      play_sfx("snd_tally");
+      play_sfx(w(), "snd_tally");
       if (g.score > ctrl->high_score) coin_inc = std::floor((g.score - ctrl->high_score) / 10);
     } else if (ctrl && but_yes == no_entity) {
       if (g.score > ctrl->high_score) {
-        if (ctrl->high_score > 0) achievement_do(11);
+        if (ctrl->high_score > 0) achievement_do(w(), 11);
         ctrl->high_score = g.score;
       }
       but_yes = wd.create<gb_ok>(x, y)->id();
@@ -134,7 +134,7 @@ void game_mess::step() {
       if (g.switchs != 0 && hooks_for_play().create_nanobots_button) {
         but_pup = hooks_for_play().create_nanobots_button(wd, x, y);
       }
-      set_coins(g.coins + coin_inc);
+      set_coins(w(), g.coins + coin_inc);
     }
   }
   // 4. The buttons ride along.
@@ -196,7 +196,7 @@ void game_mess::draw(gfx& g) {
 }
 
 void game_mess::draw_score_table(gfx& g) const {
-  const globals& gl = glob();
+  const globals& gl = glob(w());
   const game_gui* ctrl = the_game_gui(w());
   const double high = ctrl ? std::max(ctrl->high_score, gl.score) : gl.score;
   const gamegrid* gg = w().first<gamegrid>(true);
@@ -256,11 +256,11 @@ void gb_ok::release() {
   const game_gui* ctrl = the_game_gui(w());
   if (!owner->won) {
     const bool still_failed = !ctrl || ctrl->time == 0 || load_level_of(w()) >= 255;
-    if (still_failed) one_life_less();
+    if (still_failed) one_life_less(w());
   } else {
     button_release();
     const gamegrid* gg = w().first<gamegrid>(true);
-    level_finished(gg ? gg->init_switchs : 0, ctrl ? ctrl->hs_string : std::string(),
+    level_finished(w(), gg ? gg->init_switchs : 0, ctrl ? ctrl->hs_string : std::string(),
                    ctrl ? ctrl->high_score : 0);
   }
   owner->x += 1;
@@ -275,7 +275,7 @@ void gb_pwup_ext::create() {
 }
 
 bool gb_pwup_ext::usable() const {
-  const globals& g = glob();
+  const globals& g = glob(w());
   const game_gui* ctrl = the_game_gui(w());
   if (!ctrl || count <= 0) return false;
   switch (row) {
@@ -296,7 +296,7 @@ void gb_pwup_ext::step() {
     item = rows[std::size_t(row)].item;
     icon = art_registry::get().picture(rows[std::size_t(row)].icon);
   }
-  count = glob().inventory.number(item, 0);
+  count = glob(w()).inventory.number(item, 0);
   clickable = usable() ? 1 : 0;
   const game_gui* ctrl = the_game_gui(w());
   const bool none_running =
@@ -320,10 +320,10 @@ void gb_pwup_ext::draw(gfx& g) {
   if (row >= 0 && row < 3) {
     g.set_halign(halign::left);
     g.set_valign(valign::middle);
-    text_sourronded(g, x - width / 2 + 10, y - 15, message(lines[row][0]), c_white);
+    text_sourronded(g, x - width / 2 + 10, y - 15, message(w(), lines[row][0]), c_white);
     g.set_halign(halign::left);
     g.set_valign(valign::middle);
-    text_sourronded(g, x - width / 2 + 10, y + 15, message(lines[row][1]), c_white);
+    text_sourronded(g, x - width / 2 + 10, y + 15, message(w(), lines[row][1]), c_white);
   }
 }
 

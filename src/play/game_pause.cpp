@@ -62,7 +62,7 @@ bool gb_pause::try_pause() {
   world& wd = w();
   game_gui* ctrl = the_game_gui(wd);
   if (!ctrl || !truthy(ctrl->active) || game_pause_exists(wd)) return false;
-  play_sfx("click");
+  play_sfx(w(), "click");
   audio& a = *wd.svc().sound;
   const sound_id mirror = art_registry::get().sound("snd_random_mirror");
   if (a.sound_playing(mirror)) a.stop_sound(mirror);
@@ -102,7 +102,7 @@ void game_pause::create() {
   frame::create();
   world& wd = w();
   const scene& s = wd.current();
-  title = message(66);
+  title = message(w(), 66);
   title_col = c_cyan;
   width = 900;
   height = 600;
@@ -110,7 +110,7 @@ void game_pause::create() {
   x = s.view0.x + s.width / 2.0 - 450;
   y = s.view0.y + s.height;
   y_obj = s.view0.y + s.height / 2.0 - 300;
-  play_sfx("snd_transition");
+  play_sfx(w(), "snd_transition");
 
   const double hb = half_button();
   add_child(*wd.create<gp_x>(x + 900 - hb, y + hb));
@@ -162,7 +162,7 @@ void gp_x::press() {
 
 void gp_x::close_panel() {
   if (panel_blocked(w())) return;
-  play_sfx("click");
+  play_sfx(w(), "click");
   pressed = 0;
   if (game_pause* p = w().first<game_pause>(true)) p->y_obj = -1000;
 }
@@ -193,7 +193,7 @@ void gp_exit::release() {
   button_release();
   const scene& s = wd.current();
   if (confirm* d = open_confirm(wd, s.view0.x + s.width / 2.0 - 412, y + 100, 824, 300,
-                                message(178), c_red, message(3))) {
+                                message(w(), 178), c_red, message(w(), 3))) {
     dialog = d->id();
   }
 }
@@ -209,7 +209,7 @@ void gp_exit::step() {
   if (d->answer == 1) {
     // The panel stays up under the closing curtain; leaving records no result.
     if (!wd.exists<courtain>(true)) {
-      one_life_less();
+      one_life_less(w());
       return_to_menu(wd);
       d->destroy();
       dialog = -2;
@@ -231,7 +231,7 @@ void gp_powerup::create() {
 bool gp_powerup::usable() const {
   const world& wd = w();
   const game_gui* ctrl = the_game_gui(wd);
-  if (!ctrl || glob().inventory.number(pw_up, 0) <= 0) return false;
+  if (!ctrl || glob(w()).inventory.number(pw_up, 0) <= 0) return false;
   switch (my_number) {
     case 0:
       return !(ctrl->time + 120 > 240 || ctrl->power_up_time > 0);
@@ -240,7 +240,7 @@ bool gp_powerup::usable() const {
       return !(!r || r->load_level < 8 || ctrl->power_up_nitro > 0);
     }
     case 2:
-      return !(glob().switchs == 0 || ctrl->power_up_nanobots > 0);
+      return !(glob(w()).switchs == 0 || ctrl->power_up_nanobots > 0);
     default:
       return false;
   }
@@ -253,7 +253,7 @@ void gp_powerup::step() {
     pw_up = row.item;
     icon = art_registry::get().picture(row.icon);
   }
-  qty_str = "X" + std::to_string(std::llround(glob().inventory.number(pw_up, 0)));
+  qty_str = "X" + std::to_string(std::llround(glob(w()).inventory.number(pw_up, 0)));
   clickable = usable() ? 1 : 0;
   if (!truthy(clickable)) pressed = 0;
 }
@@ -266,7 +266,7 @@ void gp_powerup::release() {
   world& wd = w();
   pressed = 0;
   if (!truthy(clickable) || panel_blocked(wd) || !usable()) return;
-  play_sfx("click");
+  play_sfx(w(), "click");
   if (gp_deployer* bar = wd.first<gp_deployer>(true)) {
     bar->load(icon, pw_up, goods()[std::size_t(my_number)].title_message);
   } else {
@@ -312,7 +312,7 @@ void gp_deployer::step() {
   // clears `pressed`.
   if (truthy(pressed) && (!p.held || !in_box(p.x, p.y))) {
     // A count used up meanwhile is never taken below none.
-    if (!power_up.empty() && glob().inventory.number(power_up, 0) > 0)
+    if (!power_up.empty() && glob(w()).inventory.number(power_up, 0) > 0)
       execute_powerup(*this, power_up);
     unload();
   }
@@ -325,14 +325,14 @@ void gp_deployer::draw(gfx& g) {
   g.set_font(font_role::menu);
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
-  text_sourronded(g, left, y - 30, message(desc_mess), c_white);
+  text_sourronded(g, left, y - 30, message(w(), desc_mess), c_white);
   g.set_font(font_role::small_menu);
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
-  text_sourronded(g, left, y + 10, message(desc_mess + 1), c_cyan);
+  text_sourronded(g, left, y + 10, message(w(), desc_mess + 1), c_cyan);
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
-  text_sourronded(g, left, y + 40, message(desc_mess + 2), c_cyan);
+  text_sourronded(g, left, y + 40, message(w(), desc_mess + 2), c_cyan);
 }
 
 }  // namespace vm::game

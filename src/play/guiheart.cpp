@@ -9,6 +9,7 @@
 #include "board/controller.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
+#include "startup/boot.h"
 #include "ui/draw_kit.h"
 
 namespace vm::game {
@@ -33,12 +34,11 @@ path make_heartbeat_path() {
   return path(std::move(pts));
 }
 
-path& the_heartbeat_path() {
-  static path p = make_heartbeat_path();
-  return p;
-}
-
-bool heartbeat_path_shifted = false;
+// Each world keeps its own trace, since a following pulse holds on to it.
+struct heartbeat_trace {
+  path p = make_heartbeat_path();
+  double shifted = 0;
+};
 
 // The ribbon is 70 percent as wide as the pulse picture.
 double ribbon_width(picture_id pic) {
@@ -48,12 +48,14 @@ double ribbon_width(picture_id pic) {
 
 }  // namespace
 
-const path& heartbeat_path() { return the_heartbeat_path(); }
-
-void shift_heartbeat_path(double dx) {
-  if (heartbeat_path_shifted) return;
-  heartbeat_path_shifted = true;
-  the_heartbeat_path().shift(dx, 0);
+const path& heartbeat_path(world& w) {
+  heartbeat_trace& t = w.part<heartbeat_trace>();
+  const double shift = boot_state(w).heartbeat_shift;
+  if (t.shifted != shift) {
+    t.p.shift(shift - t.shifted, 0);
+    t.shifted = shift;
+  }
+  return t.p;
 }
 
 void guiheart::step() {
@@ -76,7 +78,7 @@ void heartbeat::create() {
   sprite = art_registry::get().picture("heartbeat_pulse");
   trail = 16;
   path_ended = 0;
-  path_start(heartbeat_path(), b_speed, path_end_action::stop, true);
+  path_start(heartbeat_path(w()), b_speed, path_end_action::stop, true);
   ribbon_.clear();
 }
 

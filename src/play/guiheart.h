@@ -5,6 +5,7 @@
 #include "platform/gfx.h"
 #include "platform/path.h"
 #include "platform/ribbon.h"
+#include "platform/world.h"
 
 namespace vm::game {
 
@@ -14,11 +15,9 @@ inline constexpr double depth_heartbeat = -9;
 // The flat stretches of the heartbeat trace.
 inline constexpr double heartbeat_baseline = 742;
 
-// The trace the pulses follow, in scene coordinates.
-const path& heartbeat_path();
-// Moves the trace dx to the right for the wide layout. Only the first call moves it: the
-// start-up asks once per run, and a run may boot more than once.
-void shift_heartbeat_path(double dx);
+// The world's trace the pulses follow, in scene coordinates: the narrow layout's trace moved
+// right by the shift the boot set.
+const path& heartbeat_path(world& w);
 
 class guiheart final : public entity {
  public:

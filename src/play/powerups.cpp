@@ -12,10 +12,10 @@
 namespace vm::game {
 
 void execute_powerup(entity& from, const std::string& item) {
-  globals& g = glob();
+  globals& g = glob(from.w());
   g.inventory.set(item, g.inventory.number(item, 0) - 1);
-  save_inventory();
-  achievement_do(12);
+  save_inventory(from.w());
+  achievement_do(from.w(), 12);
   std::string icon;
   for (const good& row : goods()) {
     if (row.item == item) icon = row.icon;
@@ -25,12 +25,12 @@ void execute_powerup(entity& from, const std::string& item) {
   game_gui* ctrl = the_game_gui(from.w());
   if (!ctrl) return;
   if (item == "vm_nanobots") {
-    play_sfx("snd_nanobots");
+    play_sfx(from.w(), "snd_nanobots");
     ctrl->power_up_nanobots = 20;
     g.switchs = 0;
   } else if (item == "vm_time") {
     ctrl->power_up_time = 120;
-    play_sfx("snd_time");
+    play_sfx(from.w(), "snd_time");
   } else if (item == "vm_nitro") {
     ctrl->power_up_nitro = 1;
   }

@@ -9,9 +9,9 @@ namespace vm::game {
 void return_to_menu(world& w) {
   w.particles().clear();
   create_courtain(w, -1);
-  play_sfx("snd_transition");
+  play_sfx(w, "snd_transition");
 }
 
-void one_life_less() { glob().initial_menu = 3; }
+void one_life_less(world& w) { glob(w).initial_menu = 3; }
 
 }  // namespace vm::game

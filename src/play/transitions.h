@@ -11,6 +11,6 @@ namespace vm::game {
 // transition sound.
 void return_to_menu(world& w);
 // A lost attempt returns to the level selector.
-void one_life_less();
+void one_life_less(world& w);
 
 }  // namespace vm::game

@@ -65,7 +65,7 @@ void tutorial_msg::create() {
   w_obj = open_width;
   width = 106;
   height = 400;
-  page = glob().level_selected;
+  page = glob(w()).level_selected;
   message = tutorial_first_msg(int(page));
   max_message = tutorial_last_msg(int(page));
   sprite = tutorial_graphic(int(message));
@@ -136,7 +136,7 @@ void tutorial_msg::render_page(gfx& g) {
   g.set_valign(valign::top);
   // Wrapped to the open width, so a page rebuilt while the panel closes keeps its lines.
   const std::string text =
-      string_width_wrap(g, vm::game::message(int(message)), open_width - 20 - text_x, '#');
+      string_width_wrap(g, vm::game::message(w(), int(message)), open_width - 20 - text_x, '#');
   text_sourronded(g, text_x, 20, text, c_cyan);
   g.canvas_reset();
 }

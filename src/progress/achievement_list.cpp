@@ -27,9 +27,9 @@ std::string number_text(double v) { return std::to_string(static_cast<long long>
 }  // namespace
 
 void open_achievement_list(world& w) {
-  globals& g = glob();
+  globals& g = glob(w);
   g.unseen_achievements = 0;
-  save_setting("SETTINGS", "unseen_achievements", 0.0);
+  save_setting(w, "SETTINGS", "unseen_achievements", 0.0);
   if (side_screen_hooks().menu_glide_right) side_screen_hooks().menu_glide_right(w);
   if (w.exists<achievement_list>(true)) return;
   w.create<achievement_list>(round_even(1.5 * w.current().width) - 450, w.current_view().y + 200);
@@ -55,7 +55,7 @@ void mb_achievements::release() {
 
 void mb_achievements::draw(gfx& g) {
   generic_button::draw(g);
-  const double unseen = glob().unseen_achievements;
+  const double unseen = glob(w()).unseen_achievements;
   if (unseen <= 0) return;
   g.circle(x + 40, y - 40, 20, false, c_red, c_red, 1);
   g.set_font(font_role::small_menu);
@@ -100,7 +100,7 @@ void achievement_list::draw(gfx& g) {
     for (achievement* a : wd.each<achievement>(true))
       if (a->list == id() && !a->read) return;
     const double perc = max_sum > 0 ? std::floor(100 * lvl_sum / max_sum) : 0;
-    title = message(95) + " (" + number_text(perc) + "%)";
+    title = message(w(), 95) + " (" + number_text(perc) + "%)";
     title_done = true;
   }
   draw_panel(g);
@@ -135,11 +135,11 @@ void achievement_list::removed() {
 void achievement::step() {
   if (read) return;
   read = true;
-  name = message(achievement_get_name(n));
-  desc1 = message(achievement_get_desc(n, 0));
-  desc2 = message(achievement_get_desc(n, 1));
+  name = message(w(), achievement_get_name(n));
+  desc1 = message(w(), achievement_get_desc(n, 0));
+  desc2 = message(w(), achievement_get_desc(n, 1));
   maxlevel = achievement_get_maxlevel(n);
-  level = int(get_scope(achievement_key(n)));
+  level = int(get_scope(w(), achievement_key(n)));
   if (achievement_list* l = w().get<achievement_list>(list)) {
     l->lvl_sum += level;
     l->max_sum += maxlevel;

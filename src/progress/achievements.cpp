@@ -18,20 +18,20 @@ int achievement_get_name(int n) { return 3 * n + 94; }
 
 int achievement_get_desc(int n, int k) { return 3 * n + 95 + k; }
 
-void achievement_do(int n) {
-  globals& g = glob();
+void achievement_do(world& w, int n) {
+  globals& g = glob(w);
   const std::string key = achievement_key(n);
   const double level = g.player_scope.number(key, 0);
   if (level >= achievement_get_maxlevel(n)) return;
   g.unseen_achievements += 1;
-  save_setting("SETTINGS", "unseen_achievements", g.unseen_achievements);
+  save_setting(w, "SETTINGS", "unseen_achievements", g.unseen_achievements);
   g.player_scope.set(key, level + 1);
-  save_player_scope();
-  if (g.w && !g.w->exists<new_achievement>(true)) g.w->create<new_achievement>(0, 0);
+  save_player_scope(w);
+  if (!w.exists<new_achievement>(true)) w.create<new_achievement>(0, 0);
 }
 
-void achievement_threshold(int n, double value, double t1, double t2, double t3) {
-  if (value == t1 || value == t2 || value == t3) achievement_do(n);
+void achievement_threshold(world& w, int n, double value, double t1, double t2, double t3) {
+  if (value == t1 || value == t2 || value == t3) achievement_do(w, n);
 }
 
 }  // namespace vm::game

@@ -6,19 +6,12 @@
 #include "platform/log.h"
 
 namespace vm::game {
-namespace {
-
-std::vector<good>& catalogue() {
-  static std::vector<good> rows;
-  return rows;
+std::string inventory_path(const world& w) {
+  return join_path(w.places.save_dir, "inventory.json");
 }
 
-}  // namespace
-
-std::string inventory_path() { return join_path(places().save_dir, "inventory.json"); }
-
-void dg_new_inventory(double version) {
-  kv_map& inv = glob().inventory;
+void dg_new_inventory(world& w, double version) {
+  kv_map& inv = glob(w).inventory;
   inv.clear();
   inv.set("version", version);
   inv.set("vm_time", 0);
@@ -28,19 +21,19 @@ void dg_new_inventory(double version) {
   inv.set("vm_max_lives", 3);
   inv.set("vm_coins", 0);
   inv.set("next_life_countdown", -1);
-  glob().inventory_exists = true;
+  glob(w).inventory_exists = true;
 }
 
-bool save_inventory() {
-  const bool ok = secure_save(glob().inventory, inventory_path());
+bool save_inventory(world& w) {
+  const bool ok = secure_save(glob(w).inventory, inventory_path(w));
   log_line(std::string("Inventory saving result: ") + (ok ? "1" : "0"));
   return ok;
 }
 
-void load_inventory() {
-  globals& g = glob();
+void load_inventory(world& w) {
+  globals& g = glob(w);
   g.inventory_exists = false;
-  const std::string path = inventory_path();
+  const std::string path = inventory_path(w);
   if (file_exists(path)) {
     log_line("Inventory found. Loading it!");
     if (auto loaded = secure_load(path)) {
@@ -48,33 +41,32 @@ void load_inventory() {
       g.inventory_exists = true;
     }
   } else {
-    dg_new_inventory(2);
+    dg_new_inventory(w, 2);
   }
   if (!g.inventory_exists) {
     log_line("R Tape loading error, 0:1");
     // The unreadable file is kept aside, so the fresh inventory's save cannot destroy it.
     move_aside(path);
-    dg_new_inventory(2);
+    dg_new_inventory(w, 2);
   }
   g.coins = g.inventory.number("vm_coins", 0);
-  save_inventory();
+  save_inventory(w);
 }
 
-void set_coins(double total) {
-  globals& g = glob();
+void set_coins(world& w, double total) {
+  globals& g = glob(w);
   g.coins = total;
   g.inventory.set("vm_coins", g.coins);
-  save_inventory();
+  save_inventory(w);
 }
 
-void define_goods() {
-  catalogue() = {
+const std::vector<good>& goods() {
+  static const std::vector<good> rows = {
       {"vm_time", "pwup_time", 28, 150, true},
       {"vm_nitro", "pwup_nitro", 31, 150, true},
       {"vm_nanobots", "pwup_nanobots", 34, 150, true},
   };
+  return rows;
 }
-
-const std::vector<good>& goods() { return catalogue(); }
 
 }  // namespace vm::game

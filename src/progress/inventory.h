@@ -4,18 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/world.h"
+
 namespace vm::game {
 
 // "inventory.json" in the save folder.
-std::string inventory_path();
+std::string inventory_path(const world& w);
 // A fresh inventory replacing the current one.
-void dg_new_inventory(double version);
+void dg_new_inventory(world& w, double version);
 // Writes the whole inventory with the secure save, logs the result and returns it.
-bool save_inventory();
+bool save_inventory(world& w);
 // Start-up: loads the inventory (or makes a fresh one), sets `coins` from it and saves once.
-void load_inventory();
+void load_inventory(world& w);
 // Changes the coin total: `coins` first, then its copy "vm_coins", then a save.
-void set_coins(double total);
+void set_coins(world& w, double total);
 
 // One row of the goods catalogue; its row number is the power-up number.
 struct good {
@@ -25,8 +27,7 @@ struct good {
   double price = 0;
   bool active = true;
 };
-// Made at start-up; 0 time, 1 nitro, 2 nanobots.
-void define_goods();
+// The catalogue, the same for every world: 0 time, 1 nitro, 2 nanobots.
 const std::vector<good>& goods();
 
 }  // namespace vm::game

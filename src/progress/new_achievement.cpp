@@ -11,7 +11,7 @@ namespace vm::game {
 void new_achievement::create() {
   persistent = true;
   depth = -2000;
-  play_sfx("snd_achievement");
+  play_sfx(w(), "snd_achievement");
   width = 30;
   height = 64;
   target = 340;
@@ -55,7 +55,7 @@ void new_achievement::build_canvas(gfx& g) {
   g.set_alpha(1);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  g.text(192, 32, message(96));
+  g.text(192, 32, message(w(), 96));
   g.canvas_reset();
 }
 

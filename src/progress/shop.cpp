@@ -73,16 +73,16 @@ void open_shop(world& w) {
 }
 
 bool buy_good(world& w, const std::string& item, double price) {
-  globals& g = glob();
+  globals& g = glob(w);
   if (price < 0 || g.coins < price) return false;
-  play_sfx("snd_buy");
+  play_sfx(w, "snd_buy");
   g.coins -= price;
   kv_map& inv = g.inventory;
   inv.set(item, std::max(0.0, inv.number(item, 0)) + 1);
-  play_sfx("snd_item");
+  play_sfx(w, "snd_item");
   inv.set("vm_coins", g.coins);
   if (side_screen_hooks().goods_changed) side_screen_hooks().goods_changed(w);
-  save_inventory();
+  save_inventory(w);
   return true;
 }
 
@@ -98,7 +98,7 @@ void shop_selector::create() {
   const double controls = depth + (depth_control - depth_panel);
   width = 900;
   height = 575;
-  title = message(22);
+  title = message(w(), 22);
   title_col = c_cyan;
   title_vert_adj = -75;
   world& wd = w();
@@ -134,9 +134,9 @@ void shop_selector::refresh() {
     it->shop = id();
     it->item = gd.item;
     it->price = gd.price;
-    it->title = message(gd.title_message);
-    it->description = message(gd.title_message + 1);
-    it->description2 = message(gd.title_message + 2);
+    it->title = message(w(), gd.title_message);
+    it->description = message(w(), gd.title_message + 1);
+    it->description2 = message(w(), gd.title_message + 2);
     it->icon = art_registry::get().picture(gd.icon);
     it->width = 800;
     sc->max_y_scroll += 135;
@@ -204,7 +204,7 @@ void shop_selector::draw(gfx& g) {
   g.set_font(font_role::menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  text_sourronded(g, x + 450 + 25, mid, number_text(glob().coins), c_yellow);
+  text_sourronded(g, x + 450 + 25, mid, number_text(glob(w()).coins), c_yellow);
 }
 
 void shop_selector::removed() {
@@ -248,15 +248,15 @@ void shp_item::step() {
   if (p.released) {
     pressing = 0;
     if (std::fabs(p.x - press_x) >= 3 || std::fabs(p.y - press_y) >= 3) return;
-    play_sfx("click");
-    if (glob().coins >= price) {
+    play_sfx(w(), "click");
+    if (glob(w()).coins >= price) {
       shop_confirm* d = wd.create<shop_confirm>(s->x, s->y);
       d->width = 900;
       d->height = 470;
-      d->title = message(24);
+      d->title = message(w(), 24);
       d->title_col = c_yellow;
-      d->q_text = message(60) + " " + title + "#" + message(61) + " " + number_text(price) + " " +
-                  message(62) + message(63);
+      d->q_text = message(w(), 60) + " " + title + "#" + message(w(), 61) + " " +
+                  number_text(price) + " " + message(w(), 62) + message(w(), 63);
       d->shop = shop;
       d->item = item;
       d->price = price;
@@ -307,7 +307,7 @@ void shop_pager::step() {
   const bool inside = p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
   if (p.pressed && inside && !shop_dialog_open(wd)) {
     pressed = 1;
-    play_sfx("click");
+    play_sfx(w(), "click");
     if (shop_selector* s = wd.get<shop_selector>(shop)) s->refresh();
   }
   if (p.released || !inside) pressed = 0;
@@ -323,7 +323,7 @@ void shop_pager::draw(gfx& g) {
   g.set_font(font_role::menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  text_sourronded(g, x + width / 2, y + height / 2, message(25), c_magenta);
+  text_sourronded(g, x + width / 2, y + height / 2, message(w(), 25), c_magenta);
 }
 
 // -- the dialogs -----------------------------------------------------------------------------
@@ -343,7 +343,7 @@ void shop_notenough::create() {
   depth = depth_dialog;
   width = 900;
   height = 470;
-  title = message(64);
+  title = message(w(), 64);
   title_col = c_yellow;
   shop_ne_accept* a = w().create<shop_ne_accept>(x + width - 65, y + height - 66);
   a->dialog = id();
@@ -355,7 +355,7 @@ void shop_notenough::draw(gfx& g) {
   g.set_font(font_role::menu);
   g.set_halign(halign::center);
   g.set_valign(valign::top);
-  text_sourronded(g, x + width / 2, y + 150, message(65), c_white);
+  text_sourronded(g, x + width / 2, y + 150, message(w(), 65), c_white);
 }
 
 void shop_notenough::removed() { destroy_if_exists(w(), my_accept); }

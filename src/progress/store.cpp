@@ -12,7 +12,7 @@
 #include "platform/numbers.h"
 
 namespace vm::game {
-std::string scope_path() { return join_path(places().save_dir, "scope.ini"); }
+std::string scope_path(const world& w) { return join_path(w.places.save_dir, "scope.ini"); }
 
 std::string pack_key(int pack, const std::string& what) {
   return "pck_" + dec_to_hex(pack) + "_" + what;
@@ -27,9 +27,9 @@ std::string level_key(int pack, int robot, int level, const std::string& what) {
          "_" + what;
 }
 
-void define_levels() {
-  globals& g = glob();
-  const std::string path = scope_path();
+void define_levels(world& w) {
+  globals& g = glob(w);
+  const std::string path = scope_path(w);
   const ini_file f(path);
   const std::string line = f.read_string("Saved", "0", "");
   if (!line.empty()) {
@@ -47,12 +47,12 @@ void define_levels() {
   s.set("version", 8);
   s.set("Last_opened_pack", 1);
   for (int p = 0; p < int(g.pack_number); ++p) {
-    const int robots = pack_robot_count(places(), p);
+    const int robots = pack_robot_count(w.places, p);
     s.set(pack_key(p, "robotmap"), 1);
     s.set(pack_key(p, "solvedrobotmap"), 0);
     s.set(pack_key(p, "percentage"), 0);
     for (int r = 0; r < robots; ++r) {
-      const int levels = robot_level_count(places(), p, r);
+      const int levels = robot_level_count(w.places, p, r);
       s.set(robot_key(p, r, "levelmap"), 0);
       s.set(robot_key(p, r, "percentage"), 0);
       for (int l = 0; l < levels; ++l) {
@@ -70,44 +70,45 @@ void define_levels() {
   s.set("stats_strike", 0);
   s.set("stats_perfectrobot", 0);
   s.set("stats_underdog", 0);
-  save_player_scope();
+  save_player_scope(w);
 }
 
-double get_scope(const std::string& key) {
-  kv_map& s = glob().player_scope;
+double get_scope(world& w, const std::string& key) {
+  kv_map& s = glob(w).player_scope;
   if (!s.has(key)) {
     s.set(key, 0);
-    save_player_scope();
+    save_player_scope(w);
     return 0;
   }
   return s.number(key, 0);
 }
 
-void save_player_scope() {
-  ini_file f(scope_path());
-  f.write_string("Saved", "0", glob().player_scope.write());
-  if (!f.close()) log_line("Cannot write the progress store " + scope_path());
-  send_scope();
+void save_player_scope(world& w) {
+  ini_file f(scope_path(w));
+  f.write_string("Saved", "0", glob(w).player_scope.write());
+  if (!f.close()) log_line("Cannot write the progress store " + scope_path(w));
+  send_scope(w);
 }
 
 // The upload to the maker's server belongs to the progress sync; until it is built there
 // is nothing to send the store to.
-void send_scope() {}
+void send_scope(world& w) { (void)w; }
 
 double attempt_percentage(double switches_left, double switches_at_start) {
   if (switches_left <= 0 || switches_at_start <= 0) return 100;
   return 100 - round_even(switches_left * 100 / switches_at_start);
 }
 
-void level_finished(double init_switchs, const std::string& hs_string, double high_score) {
-  globals& g = glob();
+void level_finished(world& w, double init_switchs, const std::string& hs_string,
+                    double high_score) {
+  globals& g = glob(w);
   kv_map& s = g.player_scope;
   const int p = int(g.pack_selected) - 1;
   const int r = int(g.robot_selected) - 1;
   const int l = int(g.level_selected_rel) - 1;
   const int levels = int(g.rs_levels);
 
-  const int robots = pack_robot_count(places(), p);
+  const int robots = pack_robot_count(w.places, p);
   g.initial_menu = 3;
 
   const double perc = attempt_percentage(g.switchs, init_switchs);
@@ -117,10 +118,11 @@ void level_finished(double init_switchs, const std::string& hs_string, double hi
   // Robot and pack percentages are recomputed from all their parts on every win. A robot
   // or pack without levels keeps 0 rather than dividing by nothing.
   double robot_sum = 0;
-  for (int k = 0; k < levels; ++k) robot_sum += get_scope(level_key(p, r, k, "perc"));
+  for (int k = 0; k < levels; ++k) robot_sum += get_scope(w, level_key(p, r, k, "perc"));
   if (levels > 0) s.set(robot_key(p, r, "percentage"), std::ceil(robot_sum / levels));
   double pack_sum = 0;
-  for (int k = 0; k < robots; ++k) pack_sum += round_even(get_scope(robot_key(p, k, "percentage")));
+  for (int k = 0; k < robots; ++k)
+    pack_sum += round_even(get_scope(w, robot_key(p, k, "percentage")));
   if (robots > 0) s.set(pack_key(p, "percentage"), std::ceil(pack_sum / robots));
 
   const std::string map_key = robot_key(p, r, "levelmap");
@@ -133,7 +135,7 @@ void level_finished(double init_switchs, const std::string& hs_string, double hi
       const double solved = bit_set(s.number(solved_key, 0), r, 1);
       s.set(solved_key, solved);
       g.initial_menu = 2;
-      g.robots_in_pack = pack_robot_count(places(), p);
+      g.robots_in_pack = pack_robot_count(w.places, p);
       if (active_bit_counter(solved) >= g.robots_in_pack) {
         g.initial_menu = 1;
         if (s.number("Last_opened_pack", 0) == p) s.set("Last_opened_pack", p + 1);
@@ -142,14 +144,14 @@ void level_finished(double init_switchs, const std::string& hs_string, double hi
   }
 
   if (!hs_string.empty()) s.set(hs_string, high_score);
-  save_player_scope();
+  save_player_scope(w);
 }
 
-void open_every_pack() {
-  globals& g = glob();
+void open_every_pack(world& w) {
+  globals& g = glob(w);
   g.player_scope.set("Last_opened_pack", g.pack_number - 1);
   for (int p = 0; p < int(g.pack_number); ++p) {
-    const int robots = pack_robot_count(places(), p);
+    const int robots = pack_robot_count(w.places, p);
     g.player_scope.set(pack_key(p, "robotmap"), std::pow(2.0, robots + 1) - 1);
   }
 }

@@ -21,25 +21,25 @@ startup_hooks& hooks() {
   return h;
 }
 
-startup_options& start_options() {
-  static startup_options o;
-  return o;
-}
+startup_options& start_options(world& w) { return w.part<startup_options>(); }
 
-bool select_global_level(int level) {
-  globals& g = glob();
+boot_results& boot_state(world& w) { return w.part<boot_results>(); }
+
+bool select_global_level(world& w, int level) {
+  globals& g = glob(w);
+  const file_places& places = w.places;
   g.level_selected = level;
   for (int p = 0; p < int(g.pack_number); ++p) {
-    const int robots = pack_robot_count(places(), p);
+    const int robots = pack_robot_count(places, p);
     for (int r = 0; r < robots; ++r) {
-      const int levels = robot_level_count(places(), p, r);
+      const int levels = robot_level_count(places, p, r);
       for (int k = 1; k <= levels; ++k) {
-        if (robot_level(places(), p, r, k) != level) continue;
+        if (robot_level(places, p, r, k) != level) continue;
         g.pack_selected = p + 1;
         g.robot_selected = r + 1;
         g.level_selected_rel = k;
         g.rs_levels = levels;
-        g.rs_draw = robot_draw(places(), p, r);
+        g.rs_draw = robot_draw(places, p, r);
         g.robots_in_pack = robots;
         return true;
       }
@@ -50,21 +50,21 @@ bool select_global_level(int level) {
 
 void define_globals(world& w) {
   reset_globals(w);
-  globals& g = glob();
+  globals& g = glob(w);
 
   g.switchs = 0;
   g.level = 0;
   g.selected = no_entity;
   g.selector_rot = 0;
 
-  g.vol_mus = load_setting("SETTINGS", "music", 0.7);
-  g.vol_sfx = load_setting("SETTINGS", "sfx", 0.7);
-  g.notifications = load_setting("SETTINGS", "notifications", 1.0);
-  g.directional = load_setting("SETTINGS", "directional", 1.0);
-  g.unseen_achievements = load_setting("SETTINGS", "unseen_achievements", 0.0);
-  g.Auth = load_setting("FACEBOOK", "authorised", 0.0);
-  g.times_loaded = load_setting("STATS", "loads", 0.0) + 1;
-  save_setting("STATS", "loads", g.times_loaded);
+  g.vol_mus = load_setting(w, "SETTINGS", "music", 0.7);
+  g.vol_sfx = load_setting(w, "SETTINGS", "sfx", 0.7);
+  g.notifications = load_setting(w, "SETTINGS", "notifications", 1.0);
+  g.directional = load_setting(w, "SETTINGS", "directional", 1.0);
+  g.unseen_achievements = load_setting(w, "SETTINGS", "unseen_achievements", 0.0);
+  g.Auth = load_setting(w, "FACEBOOK", "authorised", 0.0);
+  g.times_loaded = load_setting(w, "STATS", "loads", 0.0) + 1;
+  save_setting(w, "STATS", "loads", g.times_loaded);
 
   g.name.clear();
   g.facebook_app_id = build().facebook_app_id;
@@ -72,23 +72,19 @@ void define_globals(world& w) {
 
   if (hooks().create_maker_requests) hooks().create_maker_requests(w);
 
-  // Once per run: the hook is emptied after use, so a second boot in the same process
-  // (the tests boot many games) cannot move the path twice.
-  if (hooks().shift_heartbeat_path) {
-    hooks().shift_heartbeat_path();
-    hooks().shift_heartbeat_path = nullptr;
-  }
+  // The wide layout's heartbeat trace; a second boot of the same world leaves it where it is.
+  boot_state(w).heartbeat_shift = 171;
 
   audio& a = *w.svc().sound;
   a.set_master_gain(0.7);
-  a.set_channels(truthy(mobile_device()) ? 32 : 200);
+  a.set_channels(truthy(mobile_device(w)) ? 32 : 200);
 
   w.svc().social_net->init(g.facebook_app_id);
   if (truthy(g.Auth) && hooks().create_fb_init) hooks().create_fb_init(w);
 
   g.pack_selected = -1;
   g.robot_selected = -1;
-  save_setting("LEVELS", "packs", 3.0);
+  save_setting(w, "LEVELS", "packs", 3.0);
   g.pack_number = 3;
   g.robots_in_pack = -1;
   g.rs_draw = -1;
@@ -98,15 +94,14 @@ void define_globals(world& w) {
   g.initial_menu = 0;
   g.glitches_gen = 0;
 
-  load_inventory();
-  define_goods();
-  define_levels();
+  load_inventory(w);
+  define_levels(w);
 
   for (auto& column : g.grid) column.fill(0);
 
   g.mess = load_messages(w.places);
 
-  open_every_pack();
+  open_every_pack(w);
 
   w.create<shot_counter>(0, 0);
 }
@@ -119,9 +114,9 @@ double display_margin(double W, double H) {
 }
 
 void configure_view(world& w) {
-  globals& g = glob();
+  globals& g = glob(w);
   double W = 1366, H = 768;
-  if (truthy(mobile_device())) {
+  if (truthy(mobile_device(w))) {
     W = w.svc().sys->display_width();
     H = w.svc().sys->display_height();
   } else {
@@ -146,7 +141,7 @@ void configure_view(world& w) {
 }
 
 void set_particles(world& w) {
-  globals& g = glob();
+  globals& g = glob(w);
   particle_system& ps = w.particles();
   g.parts_system = &ps;
   ps.depth = -101;
@@ -219,8 +214,8 @@ void init::create() {
   set_particles(w());
   w().svc().stats->start(build().analytics_account);
   w().svc().stats->screen_view("Voltmender");
-  if (const int level = start_options().start_level; level >= 0) {
-    if (!select_global_level(level)) log_line("No pack names level " + std::to_string(level));
+  if (const int level = start_options(w()).start_level; level >= 0) {
+    if (!select_global_level(w(), level)) log_line("No pack names level " + std::to_string(level));
     w().goto_scene("playground");
     return;
   }

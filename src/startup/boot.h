@@ -16,19 +16,23 @@ struct startup_hooks {
   std::function<void(world&)> create_maker_requests;
   // Creates `fb_init`, which renews a stored social sign-in in the background.
   std::function<void(world&)> create_fb_init;
-  // Moves the heartbeat trace's path 171 design pixels to the right, once.
-  std::function<void()> shift_heartbeat_path;
 };
 startup_hooks& hooks();
 
-// How this run starts, from the command line.
+// How this world's run starts, from the command line.
 struct startup_options {
   int start_level = -1;  // straight into play on this global level, skipping splash and menu
 };
-startup_options& start_options();
+startup_options& start_options(world& w);
+// What the boot leaves for the layers above.
+struct boot_results {
+  // The heartbeat trace's shift to the right for the wide layout; 0 until the boot sets it.
+  double heartbeat_shift = 0;
+};
+boot_results& boot_state(world& w);
 // Selects a global level with the pack, robot and level of the first pack that names it;
 // false (and nothing selected but the level) when no pack does.
-bool select_global_level(int level);
+bool select_global_level(world& w, int level);
 
 // The body of the start-up: settings, globals, inventory, goods, progress store, message
 // table, every pack opened, the screenshot key.

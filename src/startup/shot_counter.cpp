@@ -14,12 +14,12 @@ namespace vm::game {
 
 void shot_counter::create() {
   persistent = true;
-  glob().sshot_numb = load_setting("DEV", "sshot", 0.0);
+  glob(w()).sshot_numb = load_setting(w(), "DEV", "sshot", 0.0);
 }
 
 void shot_counter::key(int code) {
   if (code != key_f12) return;
-  globals& g = glob();
+  globals& g = glob(w());
   const std::string folder = join_path(w().places.working_dir, "Screens");
   if (!make_dirs(folder)) {
     log_line("Cannot create the screenshot folder " + folder);
@@ -29,7 +29,7 @@ void shot_counter::key(int code) {
       join_path(folder, "Screen_" + std::to_string(std::llround(g.sshot_numb)) + ".png");
   w().screenshot_this_frame(file);
   g.sshot_numb += 1;
-  save_setting("DEV", "sshot", g.sshot_numb);
+  save_setting(w(), "DEV", "sshot", g.sshot_numb);
 }
 
 }  // namespace vm::game

@@ -11,7 +11,7 @@ namespace vm::game {
 void splash::create() {
   audio& a = *w().svc().sound;
   a.stop_all();
-  if (glob().vol_mus != 0 || glob().vol_sfx != 0) {
+  if (glob(w()).vol_mus != 0 || glob(w()).vol_sfx != 0) {
     a.play(art_registry::get().sound("jingle"), 10, false);
   }
   sprite = art_registry::get().picture("maker_logo");

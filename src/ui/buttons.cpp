@@ -32,7 +32,7 @@ void generic_button::button_press() {
 
 void generic_button::button_release() {
   if (!truthy(pressed)) return;
-  play_sfx("click");
+  play_sfx(w(), "click");
   pressed = 0;
 }
 

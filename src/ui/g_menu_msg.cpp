@@ -68,7 +68,7 @@ void g_menu_msg::draw(gfx& g) {
   draw_panel(g);
 
   g.set_font(font_role::menu);
-  const std::string& title_text = message(int(gm_title));
+  const std::string& title_text = message(w(), int(gm_title));
   if (gm_title > 0 && width > g.text_width(title_text)) {
     g.set_halign(halign::center);
     g.set_valign(valign::middle);
@@ -77,7 +77,7 @@ void g_menu_msg::draw(gfx& g) {
   g.set_font(font_role::medium_menu);
   const double rows[2][2] = {{gm_mess1, 150}, {gm_mess2, 250}};
   for (const auto& row : rows) {
-    const std::string& text = message(int(row[0]));
+    const std::string& text = message(w(), int(row[0]));
     if (row[0] > 0 && width > g.text_width(text)) {
       g.set_halign(halign::center);
       g.set_valign(valign::middle);

@@ -27,7 +27,7 @@ void sound_switch_release(generic_button& b, double& status) {
 void msw_mus::create() {
   g_mswitch::create();
   icon = art_registry::get().picture(art::icon_music);
-  status = glob().vol_mus;
+  status = glob(w()).vol_mus;
 }
 
 void msw_mus::press() {
@@ -38,15 +38,15 @@ void msw_mus::release() {
   world& wd = w();
   if (confirm_open(wd)) return;
   sound_switch_release(*this, status);
-  globals& g = glob();
+  globals& g = glob(w());
   if (truthy(status)) {
     g.vol_mus = 1;
-    play_mus(which_mus());
+    play_mus(w(), which_mus(w()));
   } else {
     g.vol_mus = 0;
     wd.svc().sound->stop_all();
   }
-  save_setting("SETTINGS", "music", g.vol_mus);
+  save_setting(w(), "SETTINGS", "music", g.vol_mus);
 }
 
 // -- the sound switch ------------------------------------------------------------------------
@@ -54,15 +54,15 @@ void msw_mus::release() {
 void msw_sfx::create() {
   g_mswitch::create();
   icon = art_registry::get().picture(art::icon_sound);
-  status = glob().vol_sfx;
+  status = glob(w()).vol_sfx;
 }
 
 void msw_sfx::press() {
   if (confirm_open(w()) || beneath_overlay(*this)) return;
   button_press();
-  globals& g = glob();
+  globals& g = glob(w());
   g.vol_sfx = truthy(status) ? 0 : 1;
-  save_setting("SETTINGS", "sfx", g.vol_sfx);
+  save_setting(w(), "SETTINGS", "sfx", g.vol_sfx);
 }
 
 void msw_sfx::release() { sound_switch_release(*this, status); }

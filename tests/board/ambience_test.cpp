@@ -90,7 +90,7 @@ TEST_F(ambience_test, background_cells_fill_the_scene_and_draw_in_the_robot_s_lo
     EXPECT_EQ(backg_cell::picture_frame(f.level_rel), f.frame);
   }
   // The drawn cells use it, stretched and tinted.
-  glob().level_selected_rel = 5;
+  glob(game.w()).level_selected_rel = 5;
   game.recording()->clear();
   game.run(1);
   const picture_id pic = art_registry::get().picture("backg_cell");
@@ -148,7 +148,7 @@ TEST_F(ambience_test, a_lever_flashes_each_element_it_moves_for_twenty_drawn_fra
        rec(5, 1, tc_mirror, 3, 0, tie(9, 8)) + rec(7, 7, tc_adoor, 0, 4, tie(9, 8)) +
        rec(8, 7, tc_mirror, 3));
   game.recording()->clear();
-  switch_lever(9, 8);
+  switch_lever(game.w(), 9, 8);
   EXPECT_EQ(game.w().count<square_fx>(), 3);
   game.run(19);
   ASSERT_EQ(game.w().count<square_fx>(), 3);

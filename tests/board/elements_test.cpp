@@ -29,7 +29,7 @@ const std::string receiver_corner = rec(14, 0, tc_receiver, 3);
 TEST_F(loader_test, records_make_their_kinds_at_cell_centres) {
   load("0000010000FF00" + rec(3, 1, tc_teleport_0) + rec(4, 1, tc_teleport_4) + "05011A0000FF00" +
        receiver_corner);
-  g_gameobj* e = element_at(0, 0);
+  g_gameobj* e = element_at(game.w(), 0, 0);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->code, tc_emitter);
   EXPECT_DOUBLE_EQ(e->x, 234);
@@ -38,14 +38,14 @@ TEST_F(loader_test, records_make_their_kinds_at_cell_centres) {
   EXPECT_EQ(e->byte[2], no_tie);
   EXPECT_EQ(at<teleport>(3, 1)->colour_index, 0);  // stored 14
   EXPECT_EQ(at<teleport>(4, 1)->colour_index, 4);  // stored 18
-  EXPECT_EQ(element_at(5, 1), nullptr);            // stored 1A: no such kind
+  EXPECT_EQ(element_at(game.w(), 5, 1), nullptr);  // stored 1A: no such kind
   EXPECT_NE(beam(), nullptr);
 }
 
 TEST_F(loader_test, bad_records_are_logged_and_skipped_and_a_short_last_one_reads_zeros) {
   load(rec(15, 2, tc_mirror, 3) + rec(2, 9, tc_mirror, 3) + "0G0102000000FF" + beam_right +
        receiver_corner + "0703020");
-  EXPECT_EQ(element_at(14, 2), nullptr);
+  EXPECT_EQ(element_at(game.w(), 14, 2), nullptr);
   EXPECT_EQ(game.w().count<mirror>(true), 1);
   int skipped = 0;
   for (const std::string& line : game.log()) skipped += line.find("skipped") != std::string::npos;
@@ -70,10 +70,10 @@ TEST_F(loader_test, the_grid_counts_switches_and_keeps_generators_out) {
   const gamegrid* gg = game.w().first<gamegrid>();
   ASSERT_NE(gg, nullptr);
   EXPECT_EQ(gg->init_switchs, 2);  // the sunk one counts too
-  EXPECT_EQ(glob().switchs, 2);
-  EXPECT_EQ(glob().glitches_gen, 3 + 2);
-  EXPECT_EQ(element_at(6, 6), nullptr);
-  EXPECT_EQ(gg->receiver, element_at(14, 0)->id());
+  EXPECT_EQ(glob(game.w()).switchs, 2);
+  EXPECT_EQ(glob(game.w()).glitches_gen, 3 + 2);
+  EXPECT_EQ(element_at(game.w(), 6, 6), nullptr);
+  EXPECT_EQ(gg->receiver, element_at(game.w(), 14, 0)->id());
   EXPECT_EQ(at<switch_>(3, 3)->depth_, 0);
 }
 
@@ -127,12 +127,12 @@ TEST_F(element_test, pressing_selects_only_a_raised_mirror_and_sinking_deselects
   load(beam_right + receiver_corner + rec(5, 5, tc_mirror, 3, 0, tie(9, 8)) +
        rec(6, 5, tc_mirror, 3, 4) + rec(9, 8, tc_lever));
   game.tap(sx(6), sy(5));
-  EXPECT_EQ(glob().selected, no_entity);
+  EXPECT_EQ(glob(game.w()).selected, no_entity);
   game.tap(sx(5), sy(5));
-  EXPECT_EQ(glob().selected, at<mirror>(5, 5)->id());
-  switch_lever(9, 8);
+  EXPECT_EQ(glob(game.w()).selected, at<mirror>(5, 5)->id());
+  switch_lever(game.w(), 9, 8);
   game.run(1);
-  EXPECT_EQ(glob().selected, no_entity);
+  EXPECT_EQ(glob(game.w()).selected, no_entity);
   game.run(4);
   EXPECT_EQ(at<mirror>(5, 5)->depth_, 0);
   EXPECT_TRUE(at<mirror>(5, 5)->inactive());
@@ -171,15 +171,15 @@ TEST_F(element_test, explosions_remove_their_element_when_drawn_and_share_one_so
   for (int c = 2; c < 7; ++c) level += rec(c, 7, tc_switch, 0, 0, 255, 9);
   load(level);
   game.sound().log.clear();
-  for (int c = 2; c < 7; ++c) explode(*element_at(c, 7));
+  for (int c = 2; c < 7; ++c) explode(*element_at(game.w(), c, 7));
   const sound_id boom = art_registry::get().sound("snd_explosion");
   int booms = 0;
   for (const auto& call : game.sound().log) booms += call.snd == boom;
   EXPECT_EQ(booms, 1);
-  EXPECT_NE(element_at(2, 7), nullptr);
+  EXPECT_NE(element_at(game.w(), 2, 7), nullptr);
   game.run(1);
-  EXPECT_EQ(element_at(2, 7), nullptr);
-  EXPECT_EQ(glob().score, 5 * 30);
+  EXPECT_EQ(element_at(game.w(), 2, 7), nullptr);
+  EXPECT_EQ(glob(game.w()).score, 5 * 30);
   // The cross is drawn eleven times, then the explosion is gone.
   game.run(10);
   EXPECT_EQ(game.w().count<explosion>(), 0);
@@ -207,12 +207,12 @@ TEST_F(element_test, doors_pass_only_aligned_beams) {
 }
 
 TEST_F(element_test, the_rotate_buttons_turn_every_fourth_held_frame) {
-  glob().directional = 1;
+  glob(game.w()).directional = 1;
   load(beam_right + receiver_corner + rec(5, 5, tc_mirror, 10));
   ASSERT_EQ(game.w().count<rotate_but>(), 2);
   game.tap(sx(5), sy(5));
   mirror* m = at<mirror>(5, 5);
-  ASSERT_EQ(glob().selected, m->id());
+  ASSERT_EQ(glob(game.w()).selected, m->id());
   game.press(220, 718);
   game.run(8);  // held for 8 frames: two turns counter-clockwise
   EXPECT_EQ(m->position, 12);
@@ -229,7 +229,7 @@ TEST_F(element_test, a_drag_turns_one_position_per_frame_at_most) {
   load(beam_right + receiver_corner + rec(5, 5, tc_mirror, 10));
   mirror* m = at<mirror>(5, 5);
   game.tap(m->x, m->y);
-  ASSERT_EQ(glob().selected, m->id());
+  ASSERT_EQ(glob(game.w()).selected, m->id());
   const double r = 150;
   auto around = [&](double deg) {
     return point{m->x + lengthdir_x(r, deg), m->y + lengthdir_y(r, deg)};

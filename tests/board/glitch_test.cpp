@@ -33,7 +33,7 @@ class glitch_test : public board_test {
   int glitches() { return game.w().count<glitch>(true); }
   glitch* spawn(int column, int row) { return game.w().create<glitch>(sx(column), sy(row)); }
   bool hum() { return game.sound().sound_playing(art_registry::get().sound("snd_glitch_hum")); }
-  double scope(const std::string& key) { return glob().player_scope.number(key); }
+  double scope(const std::string& key) { return glob(game.w()).player_scope.number(key); }
 };
 
 // The beam runs along row 4 into the corner's side; nothing on the board ends the attempt.
@@ -49,7 +49,7 @@ TEST_F(glitch_test, generators_share_one_cap_and_fill_it) {
   for (const cap_case& c : cases) {
     SCOPED_TRACE(c.cap);
     load(beam_right + receiver_corner + c.generators);
-    ASSERT_EQ(glob().glitches_gen, c.cap);
+    ASSERT_EQ(glob(game.w()).glitches_gen, c.cap);
     int most = 0;
     for (int f = 0; f < 5000 && most < c.cap + 1; ++f) {
       game.run(1);
@@ -64,7 +64,7 @@ TEST_F(glitch_test, a_sunk_generator_spawns_nothing_until_its_lever_raises_it) {
        rec(9, 8, tc_lever));
   game.run(3000);
   EXPECT_EQ(glitches(), 0);
-  switch_lever(9, 8);
+  switch_lever(game.w(), 9, 8);
   int frames = 0;
   while (glitches() == 0 && frames < 5000) {
     game.run(1);
@@ -95,7 +95,7 @@ TEST_F(glitch_test, a_glitch_wanders_diagonally_into_empty_and_mirror_cells_only
     if (std::fmod(bx, 64) == 0 && std::fmod(by, 64) == 0) {
       const int c = int(bx / 64), r = int(by / 64);
       ASSERT_TRUE(c >= 0 && c < board_columns && r >= 0 && r < board_rows);
-      const g_gameobj* e = element_at(c, r);
+      const g_gameobj* e = element_at(game.w(), c, r);
       ASSERT_TRUE(e == nullptr || e->code == tc_mirror) << c << "," << r;
       visited.insert({c, r});
     }
@@ -135,13 +135,13 @@ TEST_F(glitch_test, a_tap_scores_counts_and_saves_but_not_while_paused) {
   ctrl()->active = 0;
   game.tap(sx(7), sy(7));
   EXPECT_EQ(glitches(), 1);
-  EXPECT_EQ(glob().score, 0);
+  EXPECT_EQ(glob(game.w()).score, 0);
   EXPECT_EQ(scope("stats_glitches"), 0);
 
   ctrl()->active = 1;
   game.tap(g->x + 20, g->y - 20);  // the tap lands within the cloud, off its centre
   EXPECT_EQ(glitches(), 0);
-  EXPECT_EQ(glob().score, 25);
+  EXPECT_EQ(glob(game.w()).score, 25);
   EXPECT_EQ(ctrl()->terminator_count, 1);
   EXPECT_EQ(scope("stats_glitches"), 1);
   EXPECT_FALSE(hum());  // the last one has gone
@@ -167,9 +167,9 @@ TEST_F(glitch_test, taps_grant_the_attempt_and_history_achievements_at_their_cou
   };
   for (const tap_case& c : cases) {
     SCOPED_TRACE(c.attempt_before * 1000 + c.ever_before);
-    glob().player_scope.set("stats_glitches", c.ever_before);
-    glob().player_scope.set(achievement_key(5), c.ach5_before);
-    glob().player_scope.set(achievement_key(6), c.ach6_before);
+    glob(game.w()).player_scope.set("stats_glitches", c.ever_before);
+    glob(game.w()).player_scope.set(achievement_key(5), c.ach5_before);
+    glob(game.w()).player_scope.set(achievement_key(6), c.ach6_before);
     load(beam_right + receiver_corner);
     ctrl()->terminator_count = c.attempt_before;
     spawn(7, 7);

@@ -155,23 +155,23 @@ TEST_F(ray_test, the_meter_rises_on_overload_and_falls_when_clear) {
 }
 
 TEST_F(ray_test, a_switch_breaks_in_its_strength_th_frame_and_opens_the_exit) {
-  glob().player_scope.set("stats_wastes", 25);
+  glob(game.w()).player_scope.set("stats_wastes", 25);
   // The wall in front of the receiver is tied to the receiver's cell: the exit.
   load(beam_right + rec(3, 4, tc_switch, 0, 0, 255, 3) + rec(9, 4, tc_rtile_4, 0, 0, tie(10, 4)) +
        rec(10, 4, tc_receiver, 2));
-  EXPECT_EQ(glob().switchs, 1);
+  EXPECT_EQ(glob(game.w()).switchs, 1);
   game.run(2);
   ASSERT_NE(at<switch_>(3, 4), nullptr);
   EXPECT_EQ(at<switch_>(3, 4)->byte[3], 1);
-  EXPECT_EQ(glob().player_scope.number(achievement_key(7)), 0);
+  EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(7)), 0);
   game.run(1);  // third frame: worn out, exploded and removed in its draw
   EXPECT_EQ(at<switch_>(3, 4), nullptr);
-  EXPECT_EQ(glob().switchs, 0);
-  EXPECT_EQ(glob().player_scope.number("stats_wastes"), 26);
-  EXPECT_EQ(glob().player_scope.number(achievement_key(7)), 1);
-  EXPECT_EQ(glob().score, 30);
+  EXPECT_EQ(glob(game.w()).switchs, 0);
+  EXPECT_EQ(glob(game.w()).player_scope.number("stats_wastes"), 26);
+  EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(7)), 1);
+  EXPECT_EQ(glob(game.w()).score, 30);
   game.run(2);  // the blocking wall has exploded too; the beam reaches the receiver
-  EXPECT_EQ(element_at(9, 4), nullptr);
+  EXPECT_EQ(element_at(game.w(), 9, 4), nullptr);
   EXPECT_TRUE(beam()->contact);
 }
 

@@ -25,29 +25,29 @@ class sound_test : public ::testing::Test {
 };
 
 TEST_F(sound_test, effects_play_once_at_priority_ten_unless_switched_off) {
-  glob().vol_sfx = 0.3;  // any value but 0 is on, and the gain is not taken from it
-  const voice_id v = play_sfx(beep);
+  glob(game.w()).vol_sfx = 0.3;  // any value but 0 is on, and the gain is not taken from it
+  const voice_id v = play_sfx(game.w(), beep);
   EXPECT_NE(v, no_voice);
   ASSERT_EQ(game.sound().log.size(), 1u);
   EXPECT_EQ(game.sound().log[0].priority, 10);
   EXPECT_FALSE(game.sound().log[0].loop);
-  glob().vol_sfx = 0;
-  EXPECT_EQ(play_sfx(beep), no_voice);
+  glob(game.w()).vol_sfx = 0;
+  EXPECT_EQ(play_sfx(game.w(), beep), no_voice);
   EXPECT_EQ(game.sound().log.size(), 1u);
 }
 
 TEST_F(sound_test, music_loops_at_priority_five_and_is_not_restarted_while_it_plays) {
-  const voice_id first = play_mus(tune);
+  const voice_id first = play_mus(game.w(), tune);
   ASSERT_NE(first, no_voice);
   EXPECT_TRUE(game.sound().log.back().loop);
   EXPECT_EQ(game.sound().log.back().priority, 5);
-  EXPECT_EQ(play_mus(tune), first);
+  EXPECT_EQ(play_mus(game.w(), tune), first);
   EXPECT_EQ(game.sound().log.size(), 1u);
   game.sound().stop_all();
-  EXPECT_NE(play_mus(tune), first);
-  glob().vol_mus = 0;
+  EXPECT_NE(play_mus(game.w(), tune), first);
+  glob(game.w()).vol_mus = 0;
   game.sound().stop_all();
-  EXPECT_EQ(play_mus(tune), no_voice);
+  EXPECT_EQ(play_mus(game.w(), tune), no_voice);
 }
 
 TEST_F(sound_test, each_scene_has_its_music) {
@@ -59,17 +59,17 @@ TEST_F(sound_test, each_scene_has_its_music) {
     game.w().add_scene(s);
   }
   game.w().start_scene("menu");
-  EXPECT_EQ(which_mus(), menu);
+  EXPECT_EQ(which_mus(game.w()), menu);
   game.w().start_scene("playground");
-  EXPECT_EQ(which_mus(), play);
+  EXPECT_EQ(which_mus(game.w()), play);
 }
 
 TEST_F(sound_test, only_phones_and_tablets_are_mobile) {
-  EXPECT_EQ(mobile_device(), 0);
+  EXPECT_EQ(mobile_device(game.w()), 0);
   EXPECT_TRUE(game.logged("This is not a mobile device!"));
   for (os_kind os : {os_kind::android, os_kind::ios, os_kind::winphone}) {
     game.sys().set_os(os);
-    EXPECT_EQ(mobile_device(), 1);
+    EXPECT_EQ(mobile_device(game.w()), 1);
   }
 }
 

@@ -96,7 +96,7 @@ class first_sitting_test : public test::title_screen_test {
     for (int step = 0; step < 12 && w().scene_name() == "menu"; ++step) {
       ASSERT_TRUE(run_until([&] { return menu_settled(); }, 400)) << "the menu never came to rest";
       game.run(2);
-      const globals& g = glob();
+      const globals& g = glob(game.w());
       const int screen = menu_which(w());
       if (screen == 0) {
         game.tap(683, 500);  // tap to start
@@ -123,7 +123,7 @@ class first_sitting_test : public test::title_screen_test {
       game.run(2);
     }
     ASSERT_TRUE(run_until([&] { return w().scene_name() == "playground"; }, 400));
-    EXPECT_EQ(glob().level_selected, p.global);
+    EXPECT_EQ(glob(game.w()).level_selected, p.global);
     ASSERT_TRUE(run_until([&] { return controller_active(w()); }, 600)) << "play never began";
   }
 
@@ -148,7 +148,7 @@ class first_sitting_test : public test::title_screen_test {
     for (const mirror* m : w().each<mirror>(true))
       out += "(" + std::to_string(m->column()) + "," + std::to_string(m->row()) +
              ")=" + std::to_string(int(m->position)) + " ";
-    return out + "switches " + std::to_string(int(glob().switchs)) +
+    return out + "switches " + std::to_string(int(glob(game.w()).switchs)) +
            (contact() ? ", contact" : ", no contact");
   }
 
@@ -171,7 +171,7 @@ class first_sitting_test : public test::title_screen_test {
     ASSERT_NE(m, nullptr) << "no mirror at (" << t.column << "," << t.row << ")";
     const entity_id id = m->id();
     game.tap(m->x, m->y);
-    ASSERT_EQ(glob().selected, id);
+    ASSERT_EQ(glob(game.w()).selected, id);
     rotate_but* button = nullptr;
     for (rotate_but* b : w().each<rotate_but>(true))
       if (b->direction() == t.steps) button = b;
@@ -193,7 +193,7 @@ class first_sitting_test : public test::title_screen_test {
   double win(const level_plan& p) {
     start_level(p);
     if (HasFatalFailure()) return 0;
-    const double before = glob().coins;
+    const double before = glob(game.w()).coins;
     for (const turn_run& t : parse_runs(p.runs)) {
       if (contact()) break;
       play_run(t);
@@ -208,10 +208,10 @@ class first_sitting_test : public test::title_screen_test {
         900);
     EXPECT_TRUE(shown) << "level " << p.global << " was not won: " << board_state();
     if (!shown) return 0;
-    EXPECT_EQ(glob().switchs, 0) << "level " << p.global << " kept switches";
+    EXPECT_EQ(glob(game.w()).switchs, 0) << "level " << p.global << " kept switches";
     tap_entity(mess->but_yes);
     EXPECT_TRUE(run_until([&] { return menu_settled(); }, 600)) << "no way back to the menu";
-    return glob().coins - before;
+    return glob(game.w()).coins - before;
   }
 
   void back_to_title() {
@@ -230,7 +230,7 @@ class first_sitting_test : public test::title_screen_test {
     game.run();
   }
   kv_map saved_inventory() {
-    auto saved = secure_load(inventory_path());
+    auto saved = secure_load(inventory_path(game.w()));
     EXPECT_TRUE(saved.has_value()) << "the inventory file cannot be read";
     return saved ? *saved : kv_map{};
   }
@@ -248,7 +248,7 @@ TEST(first_sitting_plans, the_checker_lines_read_as_runs_of_turns) {
 }
 
 TEST_F(first_sitting_test, wins_pay_for_a_nitro_that_is_used_in_play_and_listed) {
-  ASSERT_EQ(glob().coins, 0);
+  ASSERT_EQ(glob(game.w()).coins, 0);
   const kv_map fresh = saved_inventory();
   EXPECT_EQ(fresh.number("vm_nitro", -1), 0);
 
@@ -262,7 +262,7 @@ TEST_F(first_sitting_test, wins_pay_for_a_nitro_that_is_used_in_play_and_listed)
     earned += paid;
   }
   RecordProperty("coins_earned", int(earned));
-  EXPECT_EQ(glob().coins, earned);
+  EXPECT_EQ(glob(game.w()).coins, earned);
   ASSERT_GE(earned, 150) << "the pack did not pay for a nitro";
   EXPECT_EQ(saved_inventory().number("vm_coins", -1), earned);
 
@@ -283,7 +283,7 @@ TEST_F(first_sitting_test, wins_pay_for_a_nitro_that_is_used_in_play_and_listed)
   tap_entity(question->but_yes);
   game.run();
   EXPECT_FALSE(w().exists<shop_confirm>(true));
-  EXPECT_EQ(glob().coins, earned - 150);
+  EXPECT_EQ(glob(game.w()).coins, earned - 150);
   kv_map bought = saved_inventory();
   EXPECT_EQ(bought.number("vm_nitro", -1), 1);
   EXPECT_EQ(bought.number("vm_coins", -1), earned - 150);
@@ -322,9 +322,9 @@ TEST_F(first_sitting_test, wins_pay_for_a_nitro_that_is_used_in_play_and_listed)
   game.tap(bar->x, bar->y);
   EXPECT_EQ(bar->power_up, "");
   EXPECT_EQ(the_game_gui(w())->power_up_nitro, 1);
-  EXPECT_EQ(glob().inventory.number("vm_nitro", -1), 0);
+  EXPECT_EQ(glob(game.w()).inventory.number("vm_nitro", -1), 0);
   EXPECT_EQ(saved_inventory().number("vm_nitro", -1), 0);
-  EXPECT_EQ(get_scope(achievement_key(12)), 1);
+  EXPECT_EQ(get_scope(game.w(), achievement_key(12)), 1);
   const double load = beam->load_level;
   game.run(10);
   EXPECT_LT(beam->load_level, load) << "the nitro drains the meter under the panel";
@@ -350,7 +350,7 @@ TEST_F(first_sitting_test, wins_pay_for_a_nitro_that_is_used_in_play_and_listed)
   int granted = 0;
   for (const achievement* a : w().each<achievement>(true)) {
     SCOPED_TRACE(a->n);
-    EXPECT_EQ(a->level, get_scope(achievement_key(a->n)));
+    EXPECT_EQ(a->level, get_scope(game.w(), achievement_key(a->n)));
     granted += a->level > 0 ? 1 : 0;
     if (a->n == 12) {
       EXPECT_EQ(a->level, a->maxlevel) << "using a power-up completes it";

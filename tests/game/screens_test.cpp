@@ -69,8 +69,8 @@ TEST_F(screens_test, the_pause_panel_and_the_shop_over_the_board) {
   opts.level = 15;
   setup_game(w(), opts);
   ASSERT_TRUE(run_until([&] { return controller_active(w()); }, 400));
-  glob().inventory.set("vm_time", 1);
-  glob().inventory.set("vm_nitro", 2);
+  glob(game.w()).inventory.set("vm_time", 1);
+  glob(game.w()).inventory.set("vm_nitro", 2);
   game.run(30);
   game.key(8);
   ASSERT_TRUE(run_until(
@@ -111,7 +111,7 @@ TEST_F(screens_test, the_shop_its_dialogs_and_the_achievements_list) {
   setup_game(w());
   ASSERT_TRUE(run_until([&] { return w().scene_name() == "menu" && menu_at_rest(w()); }, 400));
   game.run(30);
-  glob().coins = 320;
+  glob(game.w()).coins = 320;
   game.tap(210, 698);
   ASSERT_TRUE(run_until([&] { return menu_at_rest(w()) && menu_which(w()) == 1; }, 200));
   game.run(5);
@@ -138,7 +138,7 @@ TEST_F(screens_test, the_shop_its_dialogs_and_the_achievements_list) {
   tap_entity(question->but_no);
   game.run(5);
 
-  glob().coins = 20;
+  glob(game.w()).coins = 20;
   tap_world(goods_view->x + goods_view->width / 2, goods_view->y + 59);
   ASSERT_TRUE(w().exists<shop_notenough>(true));
   game.run(20);
@@ -155,7 +155,7 @@ TEST_F(screens_test, the_shop_its_dialogs_and_the_achievements_list) {
   ASSERT_TRUE(run_until([&] { return menu_at_rest(w()) && menu_which(w()) == 0; }, 200));
   const int levels[achievement_count] = {1, 3, 0, 2, 0, 1, 3, 0, 1, 0, 1, 1, 0, 0, 1, 2};
   for (int n = 1; n <= achievement_count; ++n)
-    glob().player_scope.set(achievement_key(n), levels[n - 1]);
+    glob(game.w()).player_scope.set(achievement_key(n), levels[n - 1]);
   game.tap(350, 698);
   ASSERT_TRUE(run_until([&] { return menu_at_rest(w()) && menu_which(w()) == 1; }, 200));
   game.run(5);

@@ -17,14 +17,14 @@ namespace {
 TEST(start_level, a_level_is_selected_from_the_first_pack_that_names_it) {
   test::test_game game;
   reset_globals(game.w());
-  ASSERT_TRUE(select_global_level(7));
-  EXPECT_EQ(glob().pack_selected, 2);  // pack 1, counted from 1
-  EXPECT_EQ(glob().robot_selected, 1);
-  EXPECT_EQ(glob().level_selected_rel, 2);
-  EXPECT_EQ(glob().rs_levels, 3);
-  EXPECT_EQ(glob().level_selected, 7);
-  EXPECT_FALSE(select_global_level(999));
-  EXPECT_EQ(glob().level_selected, 999);
+  ASSERT_TRUE(select_global_level(game.w(), 7));
+  EXPECT_EQ(glob(game.w()).pack_selected, 2);  // pack 1, counted from 1
+  EXPECT_EQ(glob(game.w()).robot_selected, 1);
+  EXPECT_EQ(glob(game.w()).level_selected_rel, 2);
+  EXPECT_EQ(glob(game.w()).rs_levels, 3);
+  EXPECT_EQ(glob(game.w()).level_selected, 7);
+  EXPECT_FALSE(select_global_level(game.w(), 999));
+  EXPECT_EQ(glob(game.w()).level_selected, 999);
 }
 
 TEST(start_level, the_run_goes_straight_into_play_and_reports_its_state) {
@@ -42,7 +42,7 @@ TEST(start_level, the_run_goes_straight_into_play_and_reports_its_state) {
   EXPECT_TRUE(j.contains("connected"));
   EXPECT_TRUE(j.contains("load_level"));
   ASSERT_EQ(j["mirrors"].size(), std::size_t(game.w().count<mirror>(true)));
-  start_options().start_level = -1;
+  start_options(game.w()).start_level = -1;
 }
 
 }  // namespace

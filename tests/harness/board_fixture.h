@@ -44,7 +44,7 @@ class board_test : public ::testing::Test {
   void SetUp() override {
     art::register_all();
     reset_globals(game.w());
-    glob().directional = 0;
+    glob(game.w()).directional = 0;
     register_scenes(game.w());
     game.w().find_scene("playground")->start = [](world& w) { w.create<levelparser>(0, 0); };
     level_hooks().create_controller = [](world& w) { w.create<game_gui>(0, 0); };
@@ -55,7 +55,7 @@ class board_test : public ::testing::Test {
   void load(const std::string& level) {
     ASSERT_TRUE(atomic_write(data.file("levels.dat"),
                              "[HEADER]\nbytes=4\nlevels=0\n[DATA]\n0=" + level + "\n"));
-    glob().level_selected = 0;
+    glob(game.w()).level_selected = 0;
     // A second load in one test starts from an empty scene, as a scene change would.
     for (entity* e : game.w().each<entity>(true)) e->destroy();
     game.w().start_scene("playground");
@@ -67,7 +67,7 @@ class board_test : public ::testing::Test {
   board_controller* ctrl() { return controller(game.w()); }
   template <class T>
   T* at(int column, int row) {
-    return dynamic_cast<T*>(element_at(column, row));
+    return dynamic_cast<T*>(element_at(game.w(), column, row));
   }
   // One trace of the beam as it stands, without a frame.
   ray& trace() {

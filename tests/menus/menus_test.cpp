@@ -43,13 +43,13 @@ class menu_test : public test::title_screen_test {
   }
   // Builds the menu scene anew, opening as it does on the way back from play.
   void reopen(double initial_menu) {
-    glob().initial_menu = initial_menu;
+    glob(game.w()).initial_menu = initial_menu;
     w().goto_scene("menu");
     game.run();
   }
   // The first robot of pack 1 chosen, as play leaves the selection behind.
   void select_pack1_robot1() {
-    globals& g = glob();
+    globals& g = glob(game.w());
     g.pack_selected = 2;
     g.robots_in_pack = 3;
     g.robot_selected = 1;
@@ -107,7 +107,7 @@ TEST_F(menu_test, EachOpeningBuildsItsSelectorsAndGlidesUpFromTheCurtain) {
   for (const opening_case& k : cases) {
     SCOPED_TRACE(k.initial);
     reopen(k.initial);
-    EXPECT_EQ(glob().initial_menu, 0);
+    EXPECT_EQ(glob(game.w()).initial_menu, 0);
     EXPECT_EQ(w().exists<pck_selector>(true), k.pack);
     EXPECT_EQ(w().exists<rbt_selector>(true), k.robot);
     EXPECT_EQ(w().exists<lvl_selector>(true), k.level);
@@ -161,7 +161,7 @@ TEST_F(menu_test, TheBackKeyWalksUpFromTheLevelScreenToTheExitDialogAndNoCloses)
   game.run();
   const confirm* d = w().first<confirm>();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->title, message(2));
+  EXPECT_EQ(d->title, message(game.w(), 2));
   EXPECT_EQ(d->x, std::trunc((1366 - 824) / 2.0));
   EXPECT_EQ(d->y, 400);
   game.key(key_back);  // answers no
@@ -194,7 +194,7 @@ TEST_F(menu_test, GoingBackAndChoosingAnotherPackBuildsAFreshRobotSelector) {
   game.tap(683, 500);
   frames_to_rest();
   game.tap(618, 400);  // pack 1's card
-  EXPECT_EQ(glob().pack_selected, 2);
+  EXPECT_EQ(glob(game.w()).pack_selected, 2);
   frames_to_rest();
   ASSERT_EQ(which(), 20);
   const rbt_selector* first = w().first<rbt_selector>();
@@ -210,7 +210,7 @@ TEST_F(menu_test, GoingBackAndChoosingAnotherPackBuildsAFreshRobotSelector) {
 
   game.tap(368, 400);  // the tutorial pack's card
   frames_to_rest();
-  EXPECT_EQ(glob().pack_selected, 1);
+  EXPECT_EQ(glob(game.w()).pack_selected, 1);
   ASSERT_EQ(w().count<rbt_selector>(true), 1);
   EXPECT_EQ(w().first<rbt_selector>()->robots, 1);
 }
@@ -225,9 +225,9 @@ TEST_F(menu_test, APackCardTakesATapThatEndsLessThanTenPixelsFromItsStart) {
     reopen(1);
     frames_to_rest();
     ASSERT_EQ(which(), 10);
-    glob().pack_selected = -1;
+    glob(game.w()).pack_selected = -1;
     press_release(618, 400, 618 + k.dx, 400);
-    EXPECT_EQ(glob().pack_selected == 2, k.chosen);
+    EXPECT_EQ(glob(game.w()).pack_selected == 2, k.chosen);
     EXPECT_EQ(w().exists<rbt_selector>(), k.chosen);
   }
 }
@@ -249,9 +249,9 @@ TEST_F(menu_test, ARobotCardTakesTapsOnItButNotInTheGapOrAfterAVerticalSlide) {
     reopen(2);
     frames_to_rest();
     ASSERT_EQ(which(), 20);
-    glob().robot_selected = -1;
+    glob(game.w()).robot_selected = -1;
     press_release(k.px, k.py, k.rx, k.ry);
-    EXPECT_EQ(glob().robot_selected, k.robot);
+    EXPECT_EQ(glob(game.w()).robot_selected, k.robot);
     EXPECT_EQ(w().exists<lvl_selector>(), k.robot > 0);
   }
 }
@@ -272,10 +272,10 @@ TEST(robot_list, OpensOnTheRowOfTheFirstRobotWithUnfinishedLevels) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.finished);
     for (int r = 0; r < 7; ++r)
-      glob().player_scope.set(robot_key(0, r, "levelmap"), r < k.finished ? 3 : 1);
-    EXPECT_EQ(robot_start_offset(0, 7, k.max_scroll), k.offset);
+      glob(game.w()).player_scope.set(robot_key(0, r, "levelmap"), r < k.finished ? 3 : 1);
+    EXPECT_EQ(robot_start_offset(game.w(), 0, 7, k.max_scroll), k.offset);
   }
-  EXPECT_EQ(robot_start_offset(0, 3, 390), 0);  // three robots or fewer open at the top
+  EXPECT_EQ(robot_start_offset(game.w(), 0, 3, 390), 0);  // three robots or fewer open at the top
 }
 
 TEST_F(menu_test, LevelButtonsTakePressesInTheirCellsAndReleasesWithinTwenty) {
@@ -292,13 +292,13 @@ TEST_F(menu_test, LevelButtonsTakePressesInTheirCellsAndReleasesWithinTwenty) {
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.px) + "," + std::to_string(k.py));
     select_pack1_robot1();
-    glob().rs_levels = 8;  // two full rows of buttons
+    glob(game.w()).rs_levels = 8;  // two full rows of buttons
     reopen(3);
     frames_to_rest();
     ASSERT_EQ(which(), 30);
-    glob().level_selected_rel = -1;
+    glob(game.w()).level_selected_rel = -1;
     press_release(ax + k.px, ay + k.py, ax + k.rx, ay + k.ry);
-    EXPECT_EQ(glob().level_selected_rel, k.level);
+    EXPECT_EQ(glob(game.w()).level_selected_rel, k.level);
     EXPECT_EQ(c().y_speed > 0, k.level > 0);
   }
 }
@@ -308,8 +308,8 @@ TEST_F(menu_test, ALevelStartSelectsTheLevelAndPlayStartsASixthOfASecondAfterArr
   reopen(3);
   frames_to_rest();
   start_selected_level(w(), 1);
-  EXPECT_EQ(glob().level_selected_rel, 2);
-  EXPECT_EQ(glob().level_selected, 7);  // pack 1, robot 0, "level_2"
+  EXPECT_EQ(glob(game.w()).level_selected_rel, 2);
+  EXPECT_EQ(glob(game.w()).level_selected, 7);  // pack 1, robot 0, "level_2"
   EXPECT_EQ(frames_to_rest(), 19);
   EXPECT_EQ(which(), 40);
   game.run(9);
@@ -325,7 +325,7 @@ TEST(level_start, RecordsTheStatisticsOfAStart) {
   sc.name = "playground";
   game.w().add_scene(sc);
   game.w().start_scene("playground");
-  kv_map& s = glob().player_scope;
+  kv_map& s = glob(game.w()).player_scope;
   const struct {
     double games_before, lastlevel, lastrobot;
     int level;
@@ -346,9 +346,9 @@ TEST(level_start, RecordsTheStatisticsOfAStart) {
     s.set("stats_underdog", 5);
     s.set("stats_perfectrobot", 9);
     s.set(achievement_key(4), 0);
-    glob().pack_selected = 2;
-    glob().robot_selected = k.robot;
-    glob().rs_levels = 3;
+    glob(game.w()).pack_selected = 2;
+    glob(game.w()).robot_selected = k.robot;
+    glob(game.w()).rs_levels = 3;
     start_selected_level(game.w(), k.level);
     EXPECT_EQ(s.number("stats_games"), k.games_before + 1);
     EXPECT_EQ(s.number("stats_lastlevel"), k.level);
@@ -371,8 +371,8 @@ TEST_F(menu_test, TheSoundSettingChangesOnThePressAndTheSwitchOnTheRelease) {
 
   game.press(sx, sy);
   game.run();
-  EXPECT_EQ(glob().vol_sfx, 0);
-  EXPECT_EQ(load_setting("SETTINGS", "sfx", -1.0), 0);
+  EXPECT_EQ(glob(game.w()).vol_sfx, 0);
+  EXPECT_EQ(load_setting(game.w(), "SETTINGS", "sfx", -1.0), 0);
   EXPECT_EQ(sfx->status, 0.7);
   game.release(sx, sy);
   game.run();
@@ -384,7 +384,7 @@ TEST_F(menu_test, TheSoundSettingChangesOnThePressAndTheSwitchOnTheRelease) {
   game.move(sx + 300, sy);
   game.release(sx + 300, sy);
   game.run();
-  EXPECT_EQ(glob().vol_sfx, 1);
+  EXPECT_EQ(glob(game.w()).vol_sfx, 1);
   EXPECT_EQ(sfx->status, 0);
 
   // Reopened, the screen reads the setting again.
@@ -404,8 +404,8 @@ TEST_F(menu_test, TurningMusicOffStopsEverySoundAndIsRebuiltOff) {
   msw_mus* mus = w().first<msw_mus>();
   ASSERT_NE(mus, nullptr);
   game.tap(mus->x - v().x, mus->y - v().y);
-  EXPECT_EQ(glob().vol_mus, 0);
-  EXPECT_EQ(load_setting("SETTINGS", "music", -1.0), 0);
+  EXPECT_EQ(glob(game.w()).vol_mus, 0);
+  EXPECT_EQ(load_setting(game.w(), "SETTINGS", "music", -1.0), 0);
   EXPECT_EQ(game.sound().voices_playing(), 0);
   game.key(key_back);
   game.run();

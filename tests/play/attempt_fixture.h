@@ -24,7 +24,7 @@ class attempt_test : public test_board::board_test {
   void SetUp() override {
     board_test::SetUp();
     // Every message reads "message N", so a page shows which text it took.
-    for (int i = 0; i < 200; ++i) glob().mess.push_back("message " + std::to_string(i));
+    for (int i = 0; i < 200; ++i) glob(game.w()).mess.push_back("message " + std::to_string(i));
     level_hooks().create_curtain = [](world& w) { create_courtain(w, 1); };
     std::string levels = "[HEADER]\nbytes=4\nlevels=10\n[DATA]\n";
     for (int i = 0; i < 10; ++i) levels += std::to_string(i) + "=\n";
@@ -35,7 +35,7 @@ class attempt_test : public test_board::board_test {
   // attempt in one test starts from an empty scene, as a scene change would leave it.
   void play_level(int level) {
     for (entity* e : game.w().each<entity>(true)) e->destroy();
-    glob().level_selected = level;
+    glob(game.w()).level_selected = level;
     game.w().start_scene("playground");
   }
 

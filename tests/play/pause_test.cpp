@@ -20,9 +20,8 @@ class pause_test : public board_test {
  protected:
   void SetUp() override {
     board_test::SetUp();
-    for (int i = 0; i < 200; ++i) glob().mess.push_back("message " + std::to_string(i));
-    dg_new_inventory(2);
-    define_goods();
+    for (int i = 0; i < 200; ++i) glob(game.w()).mess.push_back("message " + std::to_string(i));
+    dg_new_inventory(game.w(), 2);
     hooks_for_play().create_pause_button = create_pause_button;
     hooks_for_play().create_nanobots_button = create_nanobots_button;
     load(level);
@@ -57,8 +56,8 @@ class pause_test : public board_test {
     tap_on(row(n));
     tap_on(the<gp_deployer>());
   }
-  double owned(const std::string& item) { return glob().inventory.number(item, 0); }
-  void give(const std::string& item, double n) { glob().inventory.set(item, n); }
+  double owned(const std::string& item) { return glob(game.w()).inventory.number(item, 0); }
+  void give(const std::string& item, double n) { glob(game.w()).inventory.set(item, n); }
   void until_panel_gone(int frames = 60) {
     for (int i = 0; i < frames && panel(); ++i) game.run(1);
   }
@@ -160,22 +159,22 @@ TEST_F(pause_test, nitro_drains_the_meter_while_the_panel_is_still_up) {
 TEST_F(pause_test,
        nanobots_read_zero_switches_at_once_and_strike_20_frames_after_the_panel_has_gone) {
   give("vm_nanobots", 1);
-  ASSERT_GT(glob().switchs, 0);
-  ASSERT_NE(glob().grid[5][0], 0);
+  ASSERT_GT(glob(game.w()).switchs, 0);
+  ASSERT_NE(glob(game.w()).grid[5][0], 0);
   open_panel();
   deploy(2);
-  EXPECT_EQ(glob().switchs, 0);
+  EXPECT_EQ(glob(game.w()).switchs, 0);
   EXPECT_EQ(owned("vm_nanobots"), 0);
   game.run(40);
   EXPECT_EQ(gui().power_up_nanobots, 20);  // waiting for the panel
-  EXPECT_NE(glob().grid[5][0], 0);
+  EXPECT_NE(glob(game.w()).grid[5][0], 0);
   tap_on(the<gp_x>());
   until_panel_gone();
   ASSERT_EQ(panel(), nullptr);
   game.run(19);
-  EXPECT_NE(glob().grid[5][0], 0);
+  EXPECT_NE(glob(game.w()).grid[5][0], 0);
   game.run(1);
-  EXPECT_EQ(glob().grid[5][0], 0);
+  EXPECT_EQ(glob(game.w()).grid[5][0], 0);
 }
 
 TEST_F(pause_test, a_press_on_the_bar_uses_its_power_up_when_it_ends_lifted_or_slid_off) {
@@ -195,7 +194,7 @@ TEST_F(pause_test, a_press_on_the_bar_uses_its_power_up_when_it_ends_lifted_or_s
   EXPECT_EQ(owned("vm_time"), 2);
   EXPECT_EQ(bar.power_up, "");
   EXPECT_EQ(bar.desc_mess, 67);
-  EXPECT_EQ(glob().player_scope.number(achievement_key(12)), 1);
+  EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(12)), 1);
   // Slid off while held.
   game.run(130);
   gui().time = 30;
@@ -270,12 +269,12 @@ TEST_F(pause_test, with_the_shop_open_the_panel_controls_do_not_react) {
   EXPECT_EQ(panel()->y_obj, panel()->y);
   EXPECT_FALSE(confirm_open(game.w()));
   // The music and sound switches still work.
-  const double music = glob().vol_mus, sound = glob().vol_sfx;
+  const double music = glob(game.w()).vol_mus, sound = glob(game.w()).vol_sfx;
   tap_on(the<msw_mus>());
   tap_on(the<msw_sfx>());
-  EXPECT_NE(glob().vol_mus, music);
-  EXPECT_NE(glob().vol_sfx, sound);
-  EXPECT_EQ(the<msw_mus>().status, truthy(glob().vol_mus) ? 1 : 0);
+  EXPECT_NE(glob(game.w()).vol_mus, music);
+  EXPECT_NE(glob(game.w()).vol_sfx, sound);
+  EXPECT_EQ(the<msw_mus>().status, truthy(glob(game.w()).vol_mus) ? 1 : 0);
   shop->destroy();
   game.run(1);
   tap_on(the<gp_deployer>());
@@ -284,7 +283,7 @@ TEST_F(pause_test, with_the_shop_open_the_panel_controls_do_not_react) {
 
 TEST_F(pause_test, leaving_asks_first_and_yes_returns_to_the_menu_with_a_life_less) {
   const std::string high = gui().hs_string;
-  const double high_before = glob().player_scope.number(high, -1);
+  const double high_before = glob(game.w()).player_scope.number(high, -1);
   open_panel();
   tap_on(the<gp_exit>());
   ASSERT_TRUE(confirm_open(game.w()));
@@ -296,7 +295,7 @@ TEST_F(pause_test, leaving_asks_first_and_yes_returns_to_the_menu_with_a_life_le
   EXPECT_EQ(panel()->y_obj, panel()->y);
   EXPECT_FALSE(game.w().exists<courtain>(true));
 
-  glob().initial_menu = 0;
+  glob(game.w()).initial_menu = 0;
   tap_on(the<gp_exit>());
   confirm& d = the<confirm>();
   game.run(1);  // the dialog places its buttons
@@ -304,9 +303,9 @@ TEST_F(pause_test, leaving_asks_first_and_yes_returns_to_the_menu_with_a_life_le
   game.run(1);
   EXPECT_FALSE(confirm_open(game.w()));
   EXPECT_TRUE(game.w().exists<courtain>(true));
-  EXPECT_EQ(glob().initial_menu, 3);
-  EXPECT_NE(panel(), nullptr);                                   // up while the curtain closes
-  EXPECT_EQ(glob().player_scope.number(high, -1), high_before);  // no result recorded
+  EXPECT_EQ(glob(game.w()).initial_menu, 3);
+  EXPECT_NE(panel(), nullptr);  // up while the curtain closes
+  EXPECT_EQ(glob(game.w()).player_scope.number(high, -1), high_before);  // no result recorded
 }
 
 TEST_F(pause_test, the_win_message_offers_nanobots_as_a_row_2_button_used_at_once) {
@@ -320,7 +319,7 @@ TEST_F(pause_test, the_win_message_offers_nanobots_as_a_row_2_button_used_at_onc
   ASSERT_EQ(b->clickable, 1);
   game.tap(300, 300);
   EXPECT_EQ(owned("vm_nanobots"), 0);
-  EXPECT_EQ(glob().switchs, 0);
+  EXPECT_EQ(glob(game.w()).switchs, 0);
   EXPECT_EQ(gui().power_up_nanobots, 19);  // no panel: counting at once
 }
 

@@ -17,13 +17,12 @@ class result_test : public board_test {
  protected:
   void SetUp() override {
     board_test::SetUp();
-    for (int i = 0; i < 200; ++i) glob().mess.push_back("message " + std::to_string(i));
-    glob().pack_selected = 2;
-    glob().robot_selected = 1;
-    glob().level_selected_rel = 2;
-    glob().rs_levels = 3;
-    dg_new_inventory(2);
-    define_goods();
+    for (int i = 0; i < 200; ++i) glob(game.w()).mess.push_back("message " + std::to_string(i));
+    glob(game.w()).pack_selected = 2;
+    glob(game.w()).robot_selected = 1;
+    glob(game.w()).level_selected_rel = 2;
+    glob(game.w()).rs_levels = 3;
+    dg_new_inventory(game.w(), 2);
   }
   game_gui& gui() { return *the_game_gui(game.w()); }
   game_mess* panel() { return game.w().first<game_mess>(true); }
@@ -65,16 +64,16 @@ TEST_F(result_test, a_first_win_tallies_the_time_pays_on_the_whole_score_and_rec
   gb_ok* ok = wait_for_ok();
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(gui().time, 0);
-  EXPECT_EQ(glob().score, 57);
+  EXPECT_EQ(glob(game.w()).score, 57);
   EXPECT_EQ(panel()->coin_inc, 5);
-  EXPECT_EQ(glob().coins, 5);
-  EXPECT_EQ(glob().inventory.number("vm_coins"), 5);
+  EXPECT_EQ(glob(game.w()).coins, 5);
+  EXPECT_EQ(glob(game.w()).inventory.number("vm_coins"), 5);
   EXPECT_EQ(gui().high_score, 57);
-  EXPECT_EQ(glob().player_scope.number(achievement_key(11)), 0);  // no earlier high score
+  EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(11)), 0);  // no earlier high score
   press_ok();
-  EXPECT_EQ(glob().player_scope.number("pck_01_rbt_00_lvl_01_perc"), 100);
-  EXPECT_EQ(glob().player_scope.number("pck_01_rbt_00_lvl_01_high"), 57);
-  EXPECT_EQ(glob().initial_menu, 3);
+  EXPECT_EQ(glob(game.w()).player_scope.number("pck_01_rbt_00_lvl_01_perc"), 100);
+  EXPECT_EQ(glob(game.w()).player_scope.number("pck_01_rbt_00_lvl_01_high"), 57);
+  EXPECT_EQ(glob(game.w()).initial_menu, 3);
   until_panel_gone();
   EXPECT_TRUE(game.w().exists<courtain>());  // closing, then the menu
   game.run(40);
@@ -82,21 +81,21 @@ TEST_F(result_test, a_first_win_tallies_the_time_pays_on_the_whole_score_and_rec
 }
 
 TEST_F(result_test, beating_a_high_score_pays_the_difference_and_a_lower_score_pays_nothing) {
-  glob().player_scope.set("pck_01_rbt_00_lvl_01_high", 40);
+  glob(game.w()).player_scope.set("pck_01_rbt_00_lvl_01_high", 40);
   load(win_level);
   gui().time = 100;
   game.run(2);
   ASSERT_NE(wait_for_ok(), nullptr);
-  EXPECT_EQ(glob().coins, 6);  // (100 - 40) div 10
-  EXPECT_EQ(glob().player_scope.number(achievement_key(11)), 1);
+  EXPECT_EQ(glob(game.w()).coins, 6);  // (100 - 40) div 10
+  EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(11)), 1);
 
-  glob().coins = 0;
-  glob().player_scope.set("pck_01_rbt_00_lvl_01_high", 500);
+  glob(game.w()).coins = 0;
+  glob(game.w()).player_scope.set("pck_01_rbt_00_lvl_01_high", 500);
   load(win_level);
   gui().time = 100;
   game.run(2);
   ASSERT_NE(wait_for_ok(), nullptr);
-  EXPECT_EQ(glob().coins, 0);
+  EXPECT_EQ(glob(game.w()).coins, 0);
   EXPECT_EQ(gui().high_score, 500);
 }
 
@@ -108,8 +107,8 @@ TEST_F(result_test, a_win_with_no_time_left_tallies_nothing_and_pays_nothing) {
   ASSERT_NE(panel(), nullptr);
   ASSERT_EQ(panel()->title, "message 11");  // the win beats the time-out
   ASSERT_NE(wait_for_ok(), nullptr);
-  EXPECT_EQ(glob().score, 0);
-  EXPECT_EQ(glob().coins, 0);
+  EXPECT_EQ(glob(game.w()).score, 0);
+  EXPECT_EQ(glob(game.w()).coins, 0);
 }
 
 TEST_F(result_test, a_time_out_offers_time_and_an_overload_with_time_left_offers_nitro) {
@@ -149,15 +148,15 @@ TEST_F(result_test, leaving_a_failure_goes_back_to_the_level_selector) {
   gui().time = 0;
   game.run(1);
   ASSERT_NE(wait_for_ok(), nullptr);
-  glob().initial_menu = 0;
+  glob(game.w()).initial_menu = 0;
   press_ok();
-  EXPECT_EQ(glob().initial_menu, 3);
+  EXPECT_EQ(glob(game.w()).initial_menu, 3);
   until_panel_gone();
   EXPECT_TRUE(game.w().exists<courtain>());
 }
 
 TEST_F(result_test, a_power_up_used_on_the_failure_message_resumes_play_without_a_countdown) {
-  glob().inventory.set("vm_time", 1);
+  glob(game.w()).inventory.set("vm_time", 1);
   load(lost_level);
   gui().time = 0;
   game.run(1);
@@ -167,15 +166,15 @@ TEST_F(result_test, a_power_up_used_on_the_failure_message_resumes_play_without_
   game.run(1);
   ASSERT_EQ(offer->clickable, 1);
   game.tap(offer->x, offer->y);
-  EXPECT_EQ(glob().inventory.number("vm_time"), 0);
-  EXPECT_EQ(glob().player_scope.number(achievement_key(12)), 1);
+  EXPECT_EQ(glob(game.w()).inventory.number("vm_time"), 0);
+  EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(12)), 1);
   EXPECT_GT(gui().power_up_time, 100);
   game.run(10);
   EXPECT_GT(gui().time, 0);
   EXPECT_EQ(offer->clickable, 0);  // a time power-up is running
-  glob().initial_menu = 0;
+  glob(game.w()).initial_menu = 0;
   press_ok();
-  EXPECT_EQ(glob().initial_menu, 0);  // the failure no longer stands
+  EXPECT_EQ(glob(game.w()).initial_menu, 0);  // the failure no longer stands
   until_panel_gone();
   EXPECT_EQ(gui().active, 1);
   EXPECT_EQ(gui().mess_shown, 0);
@@ -186,44 +185,45 @@ TEST_F(result_test, a_power_up_used_on_the_failure_message_resumes_play_without_
 }
 
 TEST_F(result_test, win_achievements_follow_their_rules_and_grant_once) {
-  glob().player_scope.set("stats_underdog", 2);
-  glob().player_scope.set("stats_perfectrobot", 2);  // only this level's bit left
-  glob().player_scope.set("stats_strike", 9);
+  glob(game.w()).player_scope.set("stats_underdog", 2);
+  glob(game.w()).player_scope.set("stats_perfectrobot", 2);  // only this level's bit left
+  glob(game.w()).player_scope.set("stats_strike", 9);
   load(win_level + rec(5, 7, tc_switch, 0, 0, 255, 9));  // a switch still standing
   gui().time = 2;
   game.run(2);
   ASSERT_NE(panel(), nullptr);
   for (int n : {1, 2, 3, 9, 10, 16}) {
-    EXPECT_EQ(glob().player_scope.number(achievement_key(n)), 1) << n;
+    EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(n)), 1) << n;
   }
-  EXPECT_EQ(glob().unseen_achievements, 6);
+  EXPECT_EQ(glob(game.w()).unseen_achievements, 6);
   EXPECT_EQ(game.w().count<new_achievement>(true), 1);  // one popup for all of them
   // Again: the single-level ones are complete and grant nothing more.
-  glob().player_scope.set("stats_perfectrobot", 2);
+  glob(game.w()).player_scope.set("stats_perfectrobot", 2);
   load(win_level + rec(5, 7, tc_switch, 0, 0, 255, 9));
   gui().time = 2;
   game.run(2);
-  for (int n : {1, 2, 3, 9, 10}) EXPECT_EQ(glob().player_scope.number(achievement_key(n)), 1) << n;
-  EXPECT_EQ(glob().player_scope.number("stats_strike"), 11);
-  EXPECT_EQ(glob().unseen_achievements, 6);  // 16's next level waits for 25 wins
+  for (int n : {1, 2, 3, 9, 10})
+    EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(n)), 1) << n;
+  EXPECT_EQ(glob(game.w()).player_scope.number("stats_strike"), 11);
+  EXPECT_EQ(glob(game.w()).unseen_achievements, 6);  // 16's next level waits for 25 wins
 }
 
 TEST_F(result_test, losing_the_first_tutorial_level_grants_achievement_15) {
-  glob().level_selected = 0;
+  glob(game.w()).level_selected = 0;
   load(lost_level);
   gui().time = 0;
   game.run(1);
-  EXPECT_EQ(glob().player_scope.number(achievement_key(15)), 1);
-  EXPECT_EQ(glob().player_scope.number("stats_underdog"), 1);
-  EXPECT_EQ(glob().player_scope.number("stats_perfectrobot"), 7);
+  EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(15)), 1);
+  EXPECT_EQ(glob(game.w()).player_scope.number("stats_underdog"), 1);
+  EXPECT_EQ(glob(game.w()).player_scope.number("stats_perfectrobot"), 7);
 }
 
 TEST_F(result_test, the_popup_opens_waits_two_seconds_and_closes_across_a_scene_change) {
   load(win_level);
-  achievement_do(5);
-  achievement_do(6);
+  achievement_do(game.w(), 5);
+  achievement_do(game.w(), 6);
   EXPECT_EQ(game.w().count<new_achievement>(true), 1);
-  EXPECT_EQ(glob().unseen_achievements, 2);
+  EXPECT_EQ(glob(game.w()).unseen_achievements, 2);
   new_achievement* pop = game.w().first<new_achievement>(true);
   game.run(16);  // 30 + 16 x 20 reaches 340
   EXPECT_EQ(pop->width, 340);

@@ -139,7 +139,7 @@ TEST_F(attempt_test, ReturnToMenuClosesTheCurtainThenChangesScene) {
   set_particles(w());
   play_level(7);
   game.run(30);
-  glob().parts_system->burst(glob().particle1, 600, 300, 10);
+  glob(game.w()).parts_system->burst(glob(game.w()).particle1, 600, 300, 10);
   ASSERT_GT(w().particles().count(), 0u);
   const int sounds_before = plays("snd_transition");
 
@@ -165,9 +165,9 @@ TEST_F(attempt_test, ReturnToMenuClosesTheCurtainThenChangesScene) {
 }
 
 TEST_F(attempt_test, OneLifeLessReturnsToTheLevelSelector) {
-  glob().initial_menu = 0;
-  one_life_less();
-  EXPECT_EQ(glob().initial_menu, 3);
+  glob(game.w()).initial_menu = 0;
+  one_life_less(game.w());
+  EXPECT_EQ(glob(game.w()).initial_menu, 3);
 }
 
 // -- the countdown -----------------------------------------------------------------------------
@@ -321,7 +321,7 @@ TEST_F(heart_test, PulsesGoOnAfterAWinAtTheQuickestRate) {
 }
 
 TEST_F(heart_test, PulseHurriesOverTheSpikesAndLeavesSeventeenFramesAfterTheEnd) {
-  const path& p = heartbeat_path();
+  const path& p = heartbeat_path(w());
   heartbeat* h = w().create<heartbeat>(0, 0);
   EXPECT_EQ(h->x, p.points().front().x);
   EXPECT_EQ(h->y, heartbeat_baseline);
@@ -376,8 +376,9 @@ TEST_F(heart_test, PulseRibbonIsGreenSeventyPercentOfThePulseWide) {
   EXPECT_EQ(strip->state.blend, blend_mode::additive);
 }
 
-TEST(heartbeat_path_test, FlatStretchesOnTheBaselineWithSpikesAndOneShift) {
-  const path& p = heartbeat_path();
+TEST(heartbeat_path_test, FlatStretchesOnTheBaselineWithSpikesAndTheBootsShiftPerWorld) {
+  world booted(services{}), other(services{});
+  const path& p = heartbeat_path(booted);
   ASSERT_GE(p.size(), 3u);
   EXPECT_EQ(p.points().front().y, heartbeat_baseline);
   EXPECT_EQ(p.points().back().y, heartbeat_baseline);
@@ -392,13 +393,19 @@ TEST(heartbeat_path_test, FlatStretchesOnTheBaselineWithSpikesAndOneShift) {
   EXPECT_GE(spikes, 3);
 
   const std::vector<point> before = p.points();
-  shift_heartbeat_path(171);
-  shift_heartbeat_path(171);  // a second boot in the same run
+  boot_state(booted).heartbeat_shift = 171;
+  heartbeat_path(booted);
+  boot_state(booted).heartbeat_shift = 171;  // a second boot of the same world
+  ASSERT_EQ(&heartbeat_path(booted), &p);
   ASSERT_EQ(p.size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(p.points()[i].x, before[i].x + 171);
     EXPECT_EQ(p.points()[i].y, before[i].y);
   }
+  // A world that was not booted keeps the narrow layout's trace.
+  const path& narrow = heartbeat_path(other);
+  ASSERT_EQ(narrow.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(narrow.points()[i].x, before[i].x);
 }
 
 }  // namespace

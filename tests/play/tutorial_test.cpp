@@ -213,7 +213,7 @@ TEST_F(tutorial_test, PageIsRenderedOnceBesideItsPictureAndRebuiltWhenLost) {
 }
 
 TEST_F(tutorial_test, PageWithoutPictureStartsItsTextFortyInAndWrapsInsideThePanel) {
-  glob().mess[171] =
+  glob(game.w()).mess[171] =
       "A long page of words that cannot fit on one line of the panel however wide the font "
       "draws them, so it has to be wrapped into several lines by the panel itself";
   tutorial_msg* m = open_level(5);

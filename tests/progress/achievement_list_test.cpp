@@ -24,7 +24,7 @@ class achievement_list_test : public test::title_screen_test {
 
   void set_levels(const std::vector<int>& levels) {
     for (int n = 1; n <= achievement_count; ++n)
-      glob().player_scope.set(achievement_key(n), levels[n - 1]);
+      glob(game.w()).player_scope.set(achievement_key(n), levels[n - 1]);
   }
   void open_list() {
     game.tap(350, 698);
@@ -65,7 +65,7 @@ TEST_F(achievement_list_test, TheTitleShowsTheWholePercentageOfLevelsRoundedDown
     SCOPED_TRACE(c.perc);
     set_levels(c.levels);
     open_list();
-    EXPECT_EQ(list()->title, message(95) + " (" + c.perc + "%)");
+    EXPECT_EQ(list()->title, message(game.w(), 95) + " (" + c.perc + "%)");
     EXPECT_EQ(list()->max_sum, 24);
     menu_back(w());
     for (int i = 0; i < 200 && !menu_at_rest(w()); ++i) game.run();
@@ -117,10 +117,10 @@ TEST_F(achievement_list_test, CompleteEntriesShowTheirPictureAndTheRestTheLockAn
 }
 
 TEST_F(achievement_list_test, TheBadgeCountsUnseenGrantsAndOpeningTheListClearsIt) {
-  glob().unseen_achievements = 0;
-  achievement_do(3);
-  achievement_do(12);
-  EXPECT_EQ(glob().unseen_achievements, 2);
+  glob(game.w()).unseen_achievements = 0;
+  achievement_do(game.w(), 3);
+  achievement_do(game.w(), 12);
+  EXPECT_EQ(glob(game.w()).unseen_achievements, 2);
   game.recording()->records.clear();
   game.run();
   const mb_achievements* b = w().first<mb_achievements>();
@@ -138,8 +138,8 @@ TEST_F(achievement_list_test, TheBadgeCountsUnseenGrantsAndOpeningTheListClearsI
   EXPECT_TRUE(badge());
   EXPECT_EQ(badge_text(), "2");
   open_list();
-  EXPECT_EQ(glob().unseen_achievements, 0);
-  const auto settings = read_file(settings_path());
+  EXPECT_EQ(glob(game.w()).unseen_achievements, 0);
+  const auto settings = read_file(settings_path(game.w()));
   ASSERT_TRUE(settings);
   EXPECT_NE(settings->find("unseen_achievements=0"), std::string::npos);
   menu_back(w());

@@ -44,7 +44,7 @@ class shop_test : public test::title_screen_test {
     game.tap(p.x, p.y);
   }
   void tap_entity(entity_id id) { ASSERT_TRUE(game.tap_entity(id)) << "no entity " << id; }
-  double count_of(const std::string& item) { return glob().inventory.number(item, 0); }
+  double count_of(const std::string& item) { return glob(game.w()).inventory.number(item, 0); }
 };
 
 TEST_F(shop_test, TheTitleButtonPansToTheShopWhichRestsBelowTheViewTop) {
@@ -74,7 +74,7 @@ TEST_F(shop_test, CoinsDecideBetweenTheConfirmationAndTheCoinsShortDialog) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.coins);
     open_from_title();
-    glob().coins = c.coins;
+    glob(game.w()).coins = c.coins;
     tap_good(1);
     EXPECT_EQ(w().exists<shop_confirm>(true), c.confirms);
     EXPECT_EQ(w().exists<shop_notenough>(true), !c.confirms);
@@ -90,7 +90,7 @@ TEST_F(shop_test, CoinsDecideBetweenTheConfirmationAndTheCoinsShortDialog) {
 
 TEST_F(shop_test, YesWith150CoinsLeavesAnEmptyPurseAndOneMoreGoodSaved) {
   open_from_title();
-  glob().coins = 150;
+  glob(game.w()).coins = 150;
   const good& nitro = goods()[1];
   const double before = count_of(nitro.item);
   tap_good(1);
@@ -102,10 +102,10 @@ TEST_F(shop_test, YesWith150CoinsLeavesAnEmptyPurseAndOneMoreGoodSaved) {
   game.sound().log.clear();
   tap_entity(d->but_yes);
   EXPECT_FALSE(w().exists<shop_confirm>(true));
-  EXPECT_EQ(glob().coins, 0);
+  EXPECT_EQ(glob(game.w()).coins, 0);
   EXPECT_EQ(count_of(nitro.item), before + 1);
-  EXPECT_EQ(glob().inventory.number("vm_coins"), 0);
-  const auto saved = secure_load(inventory_path());
+  EXPECT_EQ(glob(game.w()).inventory.number("vm_coins"), 0);
+  const auto saved = secure_load(inventory_path(game.w()));
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->number(nitro.item), before + 1);
   EXPECT_EQ(saved->number("vm_coins"), 0);
@@ -118,7 +118,7 @@ TEST_F(shop_test, NoAndTheBackKeyChangeNothing) {
   for (const bool by_key : {false, true}) {
     SCOPED_TRACE(by_key);
     if (!shop()) open_from_title();
-    glob().coins = 400;
+    glob(game.w()).coins = 400;
     const double before = count_of(goods()[0].item);
     tap_good(0);
     shop_confirm* d = w().first<shop_confirm>(true);
@@ -131,7 +131,7 @@ TEST_F(shop_test, NoAndTheBackKeyChangeNothing) {
       tap_entity(d->but_no);
     }
     EXPECT_FALSE(w().exists<shop_confirm>(true));
-    EXPECT_EQ(glob().coins, 400);
+    EXPECT_EQ(glob(game.w()).coins, 400);
     EXPECT_EQ(count_of(goods()[0].item), before);
     EXPECT_NE(shop(), nullptr);  // the back key answered the dialog, not the shop
   }
@@ -139,7 +139,7 @@ TEST_F(shop_test, NoAndTheBackKeyChangeNothing) {
 
 TEST_F(shop_test, ADialogSuspendsTheShopControlsAndTheGoodsTakeNoTaps) {
   open_from_title();
-  glob().coins = 10;
+  glob(game.w()).coins = 10;
   tap_good(0);
   shop_notenough* d = w().first<shop_notenough>(true);
   ASSERT_NE(d, nullptr);
@@ -166,7 +166,7 @@ TEST_F(shop_test, ADialogSuspendsTheShopControlsAndTheGoodsTakeNoTaps) {
 
 TEST_F(shop_test, ADragOfThreeScrollsAndBuysNothingButTwoStillTaps) {
   open_from_title();
-  glob().coins = 1000;
+  glob(game.w()).coins = 1000;
   const struct {
     double dx, dy;
     bool opens;
@@ -184,12 +184,12 @@ TEST_F(shop_test, ADragOfThreeScrollsAndBuysNothingButTwoStillTaps) {
     for (shop_confirm* d : w().each<shop_confirm>(true)) d->answer = -1;
     game.run(2);
   }
-  EXPECT_EQ(glob().coins, 1000);
+  EXPECT_EQ(glob(game.w()).coins, 1000);
 }
 
 TEST_F(shop_test, APressInTheWindowsBottomTenStartsNothing) {
   open_from_title();
-  glob().coins = 1000;
+  glob(game.w()).coins = 1000;
   scroll* sc = view_of_shop();
   const view& v = w().current_view();
   // The third good's top lies inside the window's last 10 pixels.
@@ -199,31 +199,31 @@ TEST_F(shop_test, APressInTheWindowsBottomTenStartsNothing) {
 }
 
 TEST_F(shop_test, BuyingNeverTakesCoinsBelowZero) {
-  load_inventory();
-  glob().coins = 100;
+  load_inventory(game.w());
+  glob(game.w()).coins = 100;
   const double before = count_of("vm_time");
   EXPECT_FALSE(buy_good(w(), "vm_time", 150));
-  EXPECT_EQ(glob().coins, 100);
+  EXPECT_EQ(glob(game.w()).coins, 100);
   EXPECT_EQ(count_of("vm_time"), before);
-  glob().coins = 150;
+  glob(game.w()).coins = 150;
   EXPECT_TRUE(buy_good(w(), "vm_time", 150));
   EXPECT_FALSE(buy_good(w(), "vm_time", 150));
-  EXPECT_EQ(glob().coins, 0);
+  EXPECT_EQ(glob(game.w()).coins, 0);
   EXPECT_EQ(count_of("vm_time"), before + 1);
 }
 
 TEST_F(shop_test, AFailedSaveKeepsTheGoodsForTheNextSave) {
-  load_inventory();
-  glob().coins = 300;
+  load_inventory(game.w());
+  glob(game.w()).coins = 300;
   // A folder where the file should be makes every save fail.
-  const std::string path = inventory_path();
+  const std::string path = inventory_path(game.w());
   std::filesystem::remove(path);
   std::filesystem::create_directories(path + "/blocked");
   game.clear_log();
   EXPECT_TRUE(buy_good(w(), "vm_nanobots", 150));
   EXPECT_TRUE(game.logged("Inventory saving result: 0"));
   EXPECT_EQ(count_of("vm_nanobots"), 1);
-  EXPECT_EQ(glob().coins, 150);
+  EXPECT_EQ(glob(game.w()).coins, 150);
   std::filesystem::remove_all(path);
   EXPECT_TRUE(buy_good(w(), "vm_nanobots", 150));
   const auto saved = secure_load(path);
@@ -243,7 +243,6 @@ TEST(shop_in_play, SlidesUpToTheMiddleAndLeavesUpwardWithEverythingItOwns) {
   sc.name = "playground";
   w.add_scene(sc);
   w.start_scene("playground");
-  define_goods();
   open_shop(w);
   shop_selector* s = w.first<shop_selector>(true);
   ASSERT_NE(s, nullptr);

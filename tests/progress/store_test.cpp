@@ -27,25 +27,25 @@ class store_test : public ::testing::Test {
         "[HEADER]\nrobots=3\n[ROBOT_0]\n" + robot + "[ROBOT_1]\n" + robot + "[ROBOT_2]\n" + robot));
     game.w().places.data_dir = data.path();
     reset_globals(game.w());
-    define_levels();
+    define_levels(game.w());
   }
-  kv_map& store() { return glob().player_scope; }
+  kv_map& store() { return glob(game.w()).player_scope; }
   kv_map stored() {
-    const ini_file f(scope_path());
+    const ini_file f(scope_path(game.w()));
     return kv_map::read(f.read_string("Saved", "0", "")).value_or(kv_map{});
   }
   // Selects level `level` (from 0) of robot `robot` of pack `pack`, as the selectors do.
   void select(int pack, int robot, int level, int levels = 3) {
-    glob().pack_selected = pack + 1;
-    glob().robot_selected = robot + 1;
-    glob().level_selected_rel = level + 1;
-    glob().rs_levels = levels;
+    glob(game.w()).pack_selected = pack + 1;
+    glob(game.w()).robot_selected = robot + 1;
+    glob(game.w()).level_selected_rel = level + 1;
+    glob(game.w()).rs_levels = levels;
   }
   void win(double switches_left, double switches_at_start, double score = 0) {
-    glob().switchs = switches_left;
-    const int p = int(glob().pack_selected) - 1, r = int(glob().robot_selected) - 1,
-              l = int(glob().level_selected_rel) - 1;
-    level_finished(switches_at_start, level_key(p, r, l, "high"), score);
+    glob(game.w()).switchs = switches_left;
+    const int p = int(glob(game.w()).pack_selected) - 1, r = int(glob(game.w()).robot_selected) - 1,
+              l = int(glob(game.w()).level_selected_rel) - 1;
+    level_finished(game.w(), switches_at_start, level_key(p, r, l, "high"), score);
   }
 };
 
@@ -81,36 +81,36 @@ TEST_F(store_test, a_fresh_store_is_built_from_the_pack_files_in_order_and_saved
 TEST_F(store_test, a_stored_store_is_loaded_as_it_is) {
   store().set("pck_01_rbt_00_lvl_02_perc", 75);
   store().erase("stats_underdog");
-  save_player_scope();
+  save_player_scope(game.w());
   store().clear();
-  define_levels();
+  define_levels(game.w());
   EXPECT_EQ(store().number("pck_01_rbt_00_lvl_02_perc"), 75);
   EXPECT_FALSE(store().has("stats_underdog"));  // no defaults are added to a loaded store
 }
 
 TEST_F(store_test, an_unreadable_store_is_kept_aside_and_a_fresh_one_begins) {
-  ini_file f(scope_path());
+  ini_file f(scope_path(game.w()));
   f.write_string("Saved", "0", "{\"version\":8,");
   ASSERT_TRUE(f.close());
-  define_levels();
-  EXPECT_TRUE(file_exists(scope_path() + ".damaged"));
+  define_levels(game.w());
+  EXPECT_TRUE(file_exists(scope_path(game.w()) + ".damaged"));
   EXPECT_EQ(store().number("version"), 8);
   EXPECT_TRUE(store().has("stats_games"));
   EXPECT_EQ(stored(), store());
 }
 
 TEST_F(store_test, get_scope_adds_a_missing_key_with_zero_and_saves) {
-  EXPECT_EQ(get_scope("pck_02_rbt_07_lvl_00_perc"), 0);
+  EXPECT_EQ(get_scope(game.w(), "pck_02_rbt_07_lvl_00_perc"), 0);
   EXPECT_TRUE(stored().has("pck_02_rbt_07_lvl_00_perc"));
   store().set("stats_games", 4);
-  EXPECT_EQ(get_scope("stats_games"), 4);
+  EXPECT_EQ(get_scope(game.w(), "stats_games"), 4);
 }
 
 TEST(shipped_store, a_fresh_store_holds_every_level_of_the_shipped_packs) {
   test::test_game game;
   reset_globals(game.w());
-  define_levels();
-  const kv_map& s = glob().player_scope;
+  define_levels(game.w());
+  const kv_map& s = glob(game.w()).player_scope;
   int levels = 0;
   for (const auto& [key, value] : s.values()) {
     if (key.size() > 5 && key.compare(key.size() - 5, 5, "_perc") == 0) ++levels;
@@ -136,7 +136,7 @@ TEST_F(store_test, a_win_records_the_best_percentage_and_recomputes_robot_and_pa
   EXPECT_EQ(store().number("pck_01_rbt_00_lvl_00_high"), 500);
   EXPECT_EQ(store().number("pck_01_rbt_00_percentage"), 25);  // 75 / 3
   EXPECT_EQ(store().number("pck_01_percentage"), 9);          // 25 / 3 rounded up
-  EXPECT_EQ(glob().initial_menu, 3);
+  EXPECT_EQ(glob(game.w()).initial_menu, 3);
   // A worse second win keeps the best, still recomputes, and still saves.
   store().set("pck_01_rbt_00_lvl_01_perc", 100);
   select(1, 0, 0);
@@ -144,7 +144,7 @@ TEST_F(store_test, a_win_records_the_best_percentage_and_recomputes_robot_and_pa
   EXPECT_EQ(store().number("pck_01_rbt_00_lvl_00_perc"), 75);
   EXPECT_EQ(store().number("pck_01_rbt_00_percentage"), 59);  // 175 / 3 rounded up
   EXPECT_EQ(stored().number("pck_01_rbt_00_percentage"), 59);
-  EXPECT_EQ(glob().initial_menu, 3);
+  EXPECT_EQ(glob(game.w()).initial_menu, 3);
 }
 
 TEST_F(store_test, pack_percentage_rounds_each_robot_then_rounds_up) {
@@ -162,18 +162,18 @@ TEST_F(store_test, finishing_robots_and_packs_chooses_the_screen_to_return_to) {
   select(0, 0, 0);
   win(1, 2);  // switches left: the level still counts as finished
   EXPECT_EQ(bit_get(store().number("pck_00_rbt_00_levelmap"), 0), 1);
-  EXPECT_EQ(glob().initial_menu, 3);
+  EXPECT_EQ(glob(game.w()).initial_menu, 3);
   select(0, 0, 1);
   win(0, 2);
   select(0, 0, 2);
   win(0, 2);
-  EXPECT_EQ(glob().initial_menu, 2);
+  EXPECT_EQ(glob(game.w()).initial_menu, 2);
   EXPECT_EQ(store().number("pck_00_solvedrobotmap"), 1);
-  EXPECT_EQ(glob().robots_in_pack, 2);
+  EXPECT_EQ(glob(game.w()).robots_in_pack, 2);
   // Replaying a finished level changes no map and goes back to the level selector.
   select(0, 0, 2);
   win(0, 2);
-  EXPECT_EQ(glob().initial_menu, 3);
+  EXPECT_EQ(glob(game.w()).initial_menu, 3);
   EXPECT_EQ(store().number("pck_00_solvedrobotmap"), 1);
 
   store().set("Last_opened_pack", 0);
@@ -181,7 +181,7 @@ TEST_F(store_test, finishing_robots_and_packs_chooses_the_screen_to_return_to) {
     select(0, 1, l);
     win(0, 2);
   }
-  EXPECT_EQ(glob().initial_menu, 1);
+  EXPECT_EQ(glob(game.w()).initial_menu, 1);
   EXPECT_EQ(store().number("pck_00_solvedrobotmap"), 3);
   EXPECT_EQ(store().number("Last_opened_pack"), 1);
 }
@@ -192,12 +192,12 @@ TEST_F(store_test, solving_a_pack_below_the_highest_open_one_opens_nothing) {
   store().set("pck_00_rbt_00_levelmap", 3);
   select(0, 0, 2);
   win(0, 1);
-  EXPECT_EQ(glob().initial_menu, 1);
+  EXPECT_EQ(glob(game.w()).initial_menu, 1);
   EXPECT_EQ(store().number("Last_opened_pack"), 2);
 }
 
 TEST_F(store_test, every_pack_and_robot_opens_at_start_up_without_a_save) {
-  open_every_pack();
+  open_every_pack(game.w());
   EXPECT_EQ(store().number("Last_opened_pack"), 2);
   EXPECT_EQ(store().number("pck_00_robotmap"), 7);   // two robots: bits 0 to 2
   EXPECT_EQ(store().number("pck_01_robotmap"), 15);  // three robots

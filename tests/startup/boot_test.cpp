@@ -55,18 +55,18 @@ TEST_F(boot_test, a_first_launch_writes_every_default_and_a_second_counts_the_la
     EXPECT_TRUE(settings().key_exists(d.section, d.key)) << d.key;
     EXPECT_DOUBLE_EQ(settings().read_real(d.section, d.key, -1), d.value) << d.key;
   }
-  EXPECT_EQ(glob().times_loaded, 1);
+  EXPECT_EQ(glob(game.w()).times_loaded, 1);
   EXPECT_TRUE(file_exists(game.save_file("inventory.json")));
   EXPECT_TRUE(file_exists(game.save_file("scope.ini")));
   EXPECT_TRUE(game.logged("This is not a mobile device!"));
   EXPECT_TRUE(game.logged("Inventory saving result: 1"));
 
-  save_setting("SETTINGS", "music", 0.0);
+  save_setting(game.w(), "SETTINGS", "music", 0.0);
   test::test_game again;
   again.w().places.save_dir = game.save_dir();
   setup_game(again.w());
-  EXPECT_EQ(glob().times_loaded, 2);
-  EXPECT_EQ(glob().vol_mus, 0);
+  EXPECT_EQ(glob(again.w()).times_loaded, 2);
+  EXPECT_EQ(glob(again.w()).vol_mus, 0);
   EXPECT_DOUBLE_EQ(settings().read_real("STATS", "loads", -1), 2);
   EXPECT_DOUBLE_EQ(settings().read_real("SETTINGS", "sfx", -1), 0.7);
   EXPECT_TRUE(again.logged("Inventory found. Loading it!"));
@@ -74,17 +74,17 @@ TEST_F(boot_test, a_first_launch_writes_every_default_and_a_second_counts_the_la
 
 TEST_F(boot_test, load_setting_treats_the_marker_as_missing_and_texts_by_their_default) {
   reset_globals(game.w());
-  save_setting("HALVO", "last_mess", -99.0);
-  EXPECT_EQ(load_setting("HALVO", "last_mess", -1.0), -1);
+  save_setting(game.w(), "HALVO", "last_mess", -99.0);
+  EXPECT_EQ(load_setting(game.w(), "HALVO", "last_mess", -1.0), -1);
   EXPECT_DOUBLE_EQ(settings().read_real("HALVO", "last_mess", 0), -1);
-  EXPECT_EQ(load_setting("FACEBOOK", "name", "nobody"), "nobody");
-  save_setting("FACEBOOK", "name", "INV");
-  EXPECT_EQ(load_setting("FACEBOOK", "name", "again"), "again");
-  save_setting("FACEBOOK", "name", "Ada");
-  EXPECT_EQ(load_setting("FACEBOOK", "name", "again"), "Ada");
+  EXPECT_EQ(load_setting(game.w(), "FACEBOOK", "name", "nobody"), "nobody");
+  save_setting(game.w(), "FACEBOOK", "name", "INV");
+  EXPECT_EQ(load_setting(game.w(), "FACEBOOK", "name", "again"), "again");
+  save_setting(game.w(), "FACEBOOK", "name", "Ada");
+  EXPECT_EQ(load_setting(game.w(), "FACEBOOK", "name", "again"), "Ada");
   // Any decimal form reads back.
   ASSERT_TRUE(atomic_write(game.save_file("voltmender.dat"), "[SETTINGS]\nmusic = 7e-1\n"));
-  EXPECT_DOUBLE_EQ(load_setting("SETTINGS", "music", 0.0), 0.7);
+  EXPECT_DOUBLE_EQ(load_setting(game.w(), "SETTINGS", "music", 0.0), 0.7);
 }
 
 TEST(display_margin, follows_the_display_shape_and_is_clamped) {
@@ -102,7 +102,7 @@ TEST_F(boot_test, a_tablet_gets_narrow_scenes_and_a_centred_playground_view) {
   game.sys().set_os(os_kind::android);
   game.sys().set_display(2048, 1536);
   setup_game(game.w());
-  EXPECT_EQ(glob().x_margin, 0);
+  EXPECT_EQ(glob(game.w()).x_margin, 0);
   for (const scene& s : game.w().scenes()) {
     EXPECT_EQ(s.width, 1024) << s.name;
     EXPECT_EQ(s.view0.w, 1024);
@@ -115,7 +115,7 @@ TEST_F(boot_test, a_tablet_gets_narrow_scenes_and_a_centred_playground_view) {
 TEST_F(boot_test, a_desktop_window_is_1366_wide_with_the_full_margin) {
   game.sys().set_display(1024, 768);  // ignored off a device
   setup_game(game.w());
-  EXPECT_EQ(glob().x_margin, 171);
+  EXPECT_EQ(glob(game.w()).x_margin, 171);
   EXPECT_EQ(game.sys().window_w, 1366);
   EXPECT_EQ(game.sys().window_h, 768);
   EXPECT_EQ(game.w().find_scene("playground")->view0.x, 0);
@@ -126,15 +126,15 @@ TEST_F(boot_test, a_desktop_window_is_1366_wide_with_the_full_margin) {
 
 TEST_F(boot_test, every_launch_opens_every_pack_and_robot) {
   reset_globals(game.w());
-  define_levels();
-  glob().player_scope.set("Last_opened_pack", 0);
-  glob().player_scope.set("pck_01_robotmap", 1);
-  save_player_scope();
+  define_levels(game.w());
+  glob(game.w()).player_scope.set("Last_opened_pack", 0);
+  glob(game.w()).player_scope.set("pck_01_robotmap", 1);
+  save_player_scope(game.w());
   setup_game(game.w());
-  EXPECT_EQ(glob().player_scope.number("Last_opened_pack"), 2);
-  EXPECT_EQ(glob().player_scope.number("pck_00_robotmap"), 3);  // the tutorial's one robot
-  EXPECT_EQ(glob().player_scope.number("pck_01_robotmap"), 15);
-  EXPECT_EQ(glob().player_scope.number("pck_02_robotmap"), 15);
+  EXPECT_EQ(glob(game.w()).player_scope.number("Last_opened_pack"), 2);
+  EXPECT_EQ(glob(game.w()).player_scope.number("pck_00_robotmap"), 3);  // the tutorial's one robot
+  EXPECT_EQ(glob(game.w()).player_scope.number("pck_01_robotmap"), 15);
+  EXPECT_EQ(glob(game.w()).player_scope.number("pck_02_robotmap"), 15);
 }
 
 TEST_F(boot_test, the_splash_plays_the_jingle_only_when_some_sound_is_on) {
@@ -144,8 +144,8 @@ TEST_F(boot_test, the_splash_plays_the_jingle_only_when_some_sound_is_on) {
   ASSERT_FALSE(game.sound().log.empty());
   EXPECT_EQ(game.sound().log.back().snd, jingle);
 
-  save_setting("SETTINGS", "music", 0.0);
-  save_setting("SETTINGS", "sfx", 0.0);
+  save_setting(game.w(), "SETTINGS", "music", 0.0);
+  save_setting(game.w(), "SETTINGS", "sfx", 0.0);
   test::test_game quiet;
   quiet.w().places.save_dir = game.save_dir();
   setup_game(quiet.w());

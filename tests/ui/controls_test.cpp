@@ -450,8 +450,9 @@ class popup_test : public close_button_test {
  protected:
   void SetUp() override {
     close_button_test::SetUp();
-    glob().mess = {"", "Notice", "Well done, mender",
-                   "This message is far too long to fit inside the open popup on any single line"};
+    glob(game.w()).mess = {
+        "", "Notice", "Well done, mender",
+        "This message is far too long to fit inside the open popup on any single line"};
   }
   mb_back_settings* button_of(g_menu_msg* m) { return w().get<mb_back_settings>(m->my_x); }
   void tap(double x, double y) { game.tap(x, y); }
@@ -546,20 +547,20 @@ TEST_F(popup_test, texts_show_only_while_the_popup_is_wider_than_they_are) {
   };
   gfx& g = game.graphics();
   g.set_font(font_role::medium_menu);
-  ASSERT_GT(g.text_width(glob().mess[2]), 156);
-  ASSERT_LT(g.text_width(glob().mess[2]), 606);
-  ASSERT_GT(g.text_width(glob().mess[3]), 606);
+  ASSERT_GT(g.text_width(glob(game.w()).mess[2]), 156);
+  ASSERT_LT(g.text_width(glob(game.w()).mess[2]), 606);
+  ASSERT_GT(g.text_width(glob(game.w()).mess[3]), 606);
 
   run_recorded();  // 156 wide
   EXPECT_TRUE(shown("Notice"));
-  EXPECT_FALSE(shown(glob().mess[2]));
+  EXPECT_FALSE(shown(glob(game.w()).mess[2]));
   game.run(10);
   run_recorded();  // open
-  EXPECT_TRUE(shown(glob().mess[2]));
-  EXPECT_FALSE(shown(glob().mess[3])) << "too wide for the open popup, never shown";
+  EXPECT_TRUE(shown(glob(game.w()).mess[2]));
+  EXPECT_FALSE(shown(glob(game.w()).mess[3])) << "too wide for the open popup, never shown";
   const draw_record* mess = nullptr;
   for (const draw_record* r : rec().of("text"))
-    if (r->text == glob().mess[2]) mess = r;
+    if (r->text == glob(game.w()).mess[2]) mess = r;
   EXPECT_EQ(mess->args, (std::vector<double>{m->x + 303, 200 + 150}));
   EXPECT_EQ(mess->state.font, font_role::medium_menu);
   EXPECT_EQ(g.state().font, font_role::menu) << "the menu font again after the texts";

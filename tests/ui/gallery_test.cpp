@@ -72,7 +72,7 @@ class gallery_test : public ::testing::Test {
   void SetUp() override {
     art::register_all();
     reset_globals(game.w());
-    glob().mess = {"", "SYSTEM REPAIRED", "All four switches blown.#Coins +25"};
+    glob(game.w()).mess = {"", "SYSTEM REPAIRED", "All four switches blown.#Coins +25"};
     scene s;
     s.name = "menu";
     game.w().add_scene(s);

@@ -112,10 +112,7 @@ class playground final {
             "\nlevels=" + std::to_string(level) + "\n\n[DATA]\n" + std::to_string(level) + "=" +
             game::level_string(from, level) + "\n");
   }
-  ~playground() {
-    world_.reset();
-    game::glob().w = nullptr;
-  }
+  ~playground() { world_.reset(); }
   playground(const playground&) = delete;
   playground& operator=(const playground&) = delete;
 
@@ -135,7 +132,7 @@ class playground final {
     w.places.save_dir = save_.path();
     w.places.working_dir = save_.path();
     game::reset_globals(w);
-    game::globals& g = game::glob();
+    game::globals& g = game::glob(w);
     g.vol_sfx = 0;
     g.vol_mus = 0;
     g.directional = 0;  // no rotate buttons: turns are made by the search
@@ -296,12 +293,13 @@ class board_search final {
   }
 
   const std::vector<element_info>& elements() const { return elements_; }
+  world& w() { return game_.w(); }
 
  private:
   std::string capture() {
     world& w = game_.w();
     std::string key(key_size_, '\0');
-    key[0] = char(clamp_byte(game::glob().switchs));
+    key[0] = char(clamp_byte(game::glob(w).switchs));
     for (std::size_t i = 0; i < elements_.size(); ++i) {
       const element_info& info = elements_[i];
       g_gameobj* e = w.get<g_gameobj>(ids_[i]);
@@ -326,7 +324,7 @@ class board_search final {
 
   void restore(const std::string& key) {
     world& w = game_.load();
-    game::glob().switchs = double(static_cast<unsigned char>(key[0]));
+    game::glob(w).switchs = double(static_cast<unsigned char>(key[0]));
     for (std::size_t i = 0; i < elements_.size(); ++i) {
       const element_info& info = elements_[i];
       g_gameobj* e = w.get<g_gameobj>(ids_[i]);
@@ -400,7 +398,7 @@ class board_search final {
       }
       if (game::controller_connected(w)) {
         out.contact = true;
-        out.full = game::glob().switchs <= 0;
+        out.full = game::glob(w).switchs <= 0;
         out.key = capture() + "c";
         return out;
       }
@@ -862,13 +860,13 @@ std::string describe_turns(const std::vector<turn>& turns) {
 namespace {
 
 // The board of the current world, one text line a row, the beam's cells marked.
-std::string picture(const cell_set& touched) {
+std::string picture(const world& w, const cell_set& touched) {
   static const char* const arrows = ">^<v";
   std::string out;
   for (int row = 0; row < board_rows; ++row) {
     for (int column = 0; column < board_columns; ++column) {
       std::string c = " . ";
-      const g_gameobj* e = game::element_at(column, row);
+      const g_gameobj* e = game::element_at(w, column, row);
       if (e) {
         const int b0 = int(e->byte[0]);
         char buf[8];
@@ -922,7 +920,7 @@ std::string picture(const cell_set& touched) {
 std::string draw_board(const std::string& data_dir, int level) {
   board_search search(data_dir, level, {});
   if (!search.learn()) return {};
-  return picture(search.start().touched);
+  return picture(search.w(), search.start().touched);
 }
 
 replay_result replay(const std::string& data_dir, int level, const std::vector<turn>& turns) {
@@ -930,7 +928,7 @@ replay_result replay(const std::string& data_dir, int level, const std::vector<t
   board_search search(data_dir, level, {});
   if (!search.learn()) return out;
   settled s = search.start();
-  out.pictures.push_back("start\n" + picture(s.touched));
+  out.pictures.push_back("start\n" + picture(search.w(), s.touched));
   const std::vector<element_info>& elements = search.elements();
   for (std::size_t i = 0; i < turns.size() && !s.contact && !s.undecided;) {
     std::size_t j = i;
@@ -948,11 +946,11 @@ replay_result replay(const std::string& data_dir, int level, const std::vector<t
     }
     out.pictures.push_back("after " +
                            describe_turns({turns.begin() + long(i), turns.begin() + long(j)}) +
-                           "\n" + picture(s.touched));
+                           "\n" + picture(search.w(), s.touched));
     i = j;
   }
   out.contact = s.contact;
-  out.switches_left = int(game::glob().switchs);
+  out.switches_left = int(game::glob(search.w()).switchs);
   return out;
 }
 
