@@ -8,6 +8,7 @@
 #include "board/geometry.h"
 #include "board/ggenerator.h"
 #include "board/lever.h"
+#include "board/live_bg.h"
 #include "board/mine.h"
 #include "board/mirror.h"
 #include "board/mirror_moving.h"
@@ -19,15 +20,11 @@
 #include "content/content_files.h"
 #include "content/globals.h"
 #include "content/helpers.h"
+#include "content/upcalls.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
 namespace vm::game {
-
-board_hooks& level_hooks() {
-  static board_hooks h;
-  return h;
-}
 
 namespace {
 
@@ -129,15 +126,16 @@ void levelparser::create() {
   world& wd = w();
   const int number = int(glob(w()).level_selected);
   const std::string level = level_string(wd.places, number);
-  if (level_hooks().create_controller) level_hooks().create_controller(wd);
-  if (level_hooks().create_curtain) level_hooks().create_curtain(wd);
+  const upcalls& up = upcalls_of(wd);
+  if (up.create_controller) up.create_controller(wd);
+  if (up.create_curtain) up.create_curtain(wd);
   parse_level_string(wd, level, number);
   if (!wd.exists<emitter>(true)) {
     log_line("Level " + std::to_string(number) + " has no emitter: there is no beam");
   }
   wd.create<gamegrid>(0, 0);
   wd.create<mirror_moving>(0, 0);
-  if (level_hooks().create_background) level_hooks().create_background(wd);
+  wd.create<live_bg>(0, 0);
 }
 
 }  // namespace vm::game

@@ -1,21 +1,12 @@
 // The level loader: reads a level string and creates the board of the playground.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/entity.h"
 #include "platform/world.h"
 
 namespace vm::game {
-
-// The kinds of the layers above the board that a loaded level needs; set by the program.
-struct board_hooks {
-  std::function<void(world&)> create_controller;  // `game_gui`
-  std::function<void(world&)> create_curtain;     // the opening curtain
-  std::function<void(world&)> create_background;  // `live_bg`
-};
-board_hooks& level_hooks();
 
 class levelparser final : public entity {
  public:

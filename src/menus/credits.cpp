@@ -96,14 +96,10 @@ void credits::create() {
     b->depth = depth - 1;
   }
   const double W = menu_width(wd);
-  if (menu_hooks().create_makerstore_button) {
-    menu_hooks().create_makerstore_button(wd, W + 25, y + 435);
-  } else {
-    menu_disabled_box* b = wd.create<menu_disabled_box>(W + 25, y + 435);
-    b->framed = true;
-    b->text_message = 183;
-    b->depth = depth_control;
-  }
+  menu_disabled_box* b = wd.create<menu_disabled_box>(W + 25, y + 435);
+  b->framed = true;
+  b->text_message = 183;
+  b->depth = depth_control;
   gfx& g = wd.g();
   g.set_font(font_role::title);
   const double tw = g.text_width(message(w(), 184));

@@ -18,6 +18,7 @@
 #include "menus/title_screen.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
+#include "progress/achievement_list.h"
 #include "progress/mb_shop.h"
 #include "ui/frame.h"
 #include "ui/scroll.h"
@@ -40,11 +41,6 @@ void suspend_outside_view(world& w, const menu_controller& c) {
 }
 
 }  // namespace
-
-menu_hooks_t& menu_hooks() {
-  static menu_hooks_t h;
-  return h;
-}
 
 menu_controller* the_menu(const world& w) {
   if (w.scenes().empty() || w.scene_name() != "menu") return nullptr;
@@ -132,7 +128,7 @@ void remove_side_screens(world& w) {
   for (menu_settings* s : w.each<menu_settings>(true)) s->destroy();
   for (credits* s : w.each<credits>(true)) s->destroy();
   for (blocking_panel* s : w.each<blocking_panel>(true)) s->destroy();
-  if (menu_hooks().remove_side_screens) menu_hooks().remove_side_screens(w);
+  for (achievement_list* s : w.each<achievement_list>(true)) s->destroy();
 }
 
 void menu_controller::create() {
@@ -155,8 +151,7 @@ void menu_controller::create() {
   wd.create<mb_exit_game>(70, 70);
   wd.create<mb_settings>(70, 698);
   wd.create<mb_shop>(210, 698);
-  if (menu_hooks().create_achievements_button)
-    menu_hooks().create_achievements_button(wd, 350, 698);
+  wd.create<mb_achievements>(350, 698);
   wd.create<maker_logo>(W - 164, 690);
 
   for (int row = 1; row <= 3; ++row) wd.create<mini_logo>(126, 100 + menu_row_height * row);

@@ -1,8 +1,6 @@
 // The menu scene's controller: the grid of screens, the camera glide between them and the way back.
 #pragma once
 
-#include <functional>
-
 #include "platform/entity.h"
 #include "platform/gfx.h"
 #include "platform/world.h"
@@ -54,21 +52,6 @@ class menu_controller final : public entity {
   void glide();
   void arrive(bool upward, bool leftward);
 };
-
-// What the menus ask of the layers built after them; an unset hook leaves that part out.
-struct menu_hooks_t {
-  // The achievements button of the title screen, at its position.
-  std::function<void(world&, double x, double y)> create_achievements_button;
-  // Removes the side screens the menus do not know (the achievement list).
-  std::function<void(world&)> remove_side_screens;
-  // The settings screen's social sign-in and friend-invite buttons, at their positions; unset,
-  // their places show disabled boxes.
-  std::function<void(world&, double x, double y)> create_signin_button;
-  std::function<void(world&, double x, double y)> create_invite_button;
-  // The credits' button to the maker's store, at its top-left corner; unset, a disabled frame.
-  std::function<void(world&, double x, double y)> create_makerstore_button;
-};
-menu_hooks_t& menu_hooks();
 
 // The controller, suspended or not; null outside the menu scene.
 menu_controller* the_menu(const world& w);

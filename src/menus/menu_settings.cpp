@@ -60,14 +60,8 @@ void menu_settings::create() {
     b->depth = depth_control;
     return b->id();
   };
-  if (menu_hooks().create_signin_button)
-    menu_hooks().create_signin_button(wd, x + 235, y + 285);
-  else
-    my_signin = disabled(x + 235, y + 285, art::icon_signin, 70);
-  if (menu_hooks().create_invite_button)
-    menu_hooks().create_invite_button(wd, x + 665, y + 285);
-  else
-    my_invite = disabled(x + 665, y + 285, art::icon_invite, 148);
+  my_signin = disabled(x + 235, y + 285, art::icon_signin, 70);
+  my_invite = disabled(x + 665, y + 285, art::icon_invite, 148);
   my_directional = wd.create<ms_directional>(x + 235, y + 420)->id();
 }
 

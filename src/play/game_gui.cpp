@@ -6,8 +6,10 @@
 
 #include "board/board_ops.h"
 #include "board/element.h"
+#include "board/glitch.h"
 #include "board/ray.h"
 #include "board/rotate_but.h"
+#include "board/shine.h"
 #include "board/switch_element.h"
 #include "content/globals.h"
 #include "content/helpers.h"
@@ -17,7 +19,7 @@
 #include "platform/numbers.h"
 #include "platform/world.h"
 #include "play/game_mess.h"
-#include "play/play_hooks.h"
+#include "play/game_pause.h"
 #include "play/transitions.h"
 #include "progress/store.h"
 #include "ui/draw_kit.h"
@@ -57,7 +59,7 @@ void game_gui::create() {
   timers[clock_timer] = frame_rate;
 
   wd.create<guiheart>(0, 0);
-  if (hooks_for_play().create_pause_button) hooks_for_play().create_pause_button(wd, x - 2, 35);
+  create_pause_button(wd, x - 2, 35);
 
   if (truthy(g.directional)) {
     for (double bx : {220.0, 1144.0}) wd.create<rotate_but>(bx, 718)->depth = depth - 1;
@@ -125,7 +127,7 @@ void game_gui::step() {
   // 3. The three-second allowance of a lightning win.
   if (truthy(active) && fast_boy_time > 0) fast_boy_time -= 1;
   // 4. Nanobots count down once the pause panel has gone.
-  if (!pause_panel_exists(wd) && power_up_nanobots > 0) {
+  if (!game_pause_exists(wd) && power_up_nanobots > 0) {
     const sound_id bots = art_registry::get().sound("snd_nanobots");
     if (power_up_nanobots == 10 && !a.sound_playing(bots)) play_sfx(w(), bots);
     if (g.parts_system && g.particle5 >= 0) {
@@ -141,12 +143,12 @@ void game_gui::step() {
   // 5. Win.
   if (connected == 1 && mess_shown == 0) {
     play_sfx(w(), "snd_connection");
-    if (hooks_for_play().explode_glitches) hooks_for_play().explode_glitches(wd);
+    explode_glitches(wd);
     active = 0;
     mess_shown = 1;
     // The shine first: the message, made next, steps in this same frame and must already
     // see the shine it waits for.
-    if (hooks_for_play().create_shine) hooks_for_play().create_shine(wd, 10, 10);
+    wd.create<shine>(10, 10);
     open_result(11, c_yellow, 12);
   }
   // 6. Time out.

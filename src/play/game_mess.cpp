@@ -8,6 +8,7 @@
 #include "art/ui_art.h"
 #include "board/gamegrid.h"
 #include "board/ray.h"
+#include "board/shine.h"
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "content/sound.h"
@@ -15,7 +16,7 @@
 #include "platform/numbers.h"
 #include "platform/world.h"
 #include "play/game_gui.h"
-#include "play/play_hooks.h"
+#include "play/game_pause.h"
 #include "play/powerups.h"
 #include "play/transitions.h"
 #include "progress/achievements.h"
@@ -89,10 +90,10 @@ void game_mess::step() {
   world& wd = w();
   globals& g = glob(w());
   game_gui* ctrl = the_game_gui(wd);
-  const bool shine = hooks_for_play().shine_exists && hooks_for_play().shine_exists(wd);
+  const bool shining = wd.exists<shine>(true);
 
   // 1. Slide in once the shine has run.
-  if (x < x_obj && !shine) x = std::min(x + 50, x_obj);
+  if (x < x_obj && !shining) x = std::min(x + 50, x_obj);
   // 2. Grow around the centre.
   if (x == x_obj && height < h_obj) {
     height += 40;
@@ -131,9 +132,7 @@ void game_mess::step() {
       but_yes = wd.create<gb_ok>(x, y)->id();
       wd.get<gb_ok>(but_yes)->panel = id();
       but_shop = wd.create<mb_shop>(x, y)->id();
-      if (g.switchs != 0 && hooks_for_play().create_nanobots_button) {
-        but_pup = hooks_for_play().create_nanobots_button(wd, x, y);
-      }
+      if (g.switchs != 0) but_pup = create_nanobots_button(wd, x, y);
       set_coins(w(), g.coins + coin_inc);
     }
   }

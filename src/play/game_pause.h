@@ -96,7 +96,7 @@ class gp_deployer final : public boxed_button {
   void unload();
 };
 
-// Whether the pause panel is up.
+// Whether the pause panel is up (the nanobots wait for it to go).
 bool game_pause_exists(const world& w);
 
 // The pause button of the HUD and the nanobots button of a won attempt (row 2), as the

@@ -8,6 +8,7 @@
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "content/settings.h"
+#include "content/upcalls.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
 #include "progress/achievements.h"
@@ -30,7 +31,7 @@ void open_achievement_list(world& w) {
   globals& g = glob(w);
   g.unseen_achievements = 0;
   save_setting(w, "SETTINGS", "unseen_achievements", 0.0);
-  if (side_screen_hooks().menu_glide_right) side_screen_hooks().menu_glide_right(w);
+  if (const upcalls& up = upcalls_of(w); up.menu_glide_right) up.menu_glide_right(w);
   if (w.exists<achievement_list>(true)) return;
   w.create<achievement_list>(round_even(1.5 * w.current().width) - 450, w.current_view().y + 200);
 }

@@ -2,14 +2,10 @@
 #include "progress/mb_shop.h"
 
 #include "platform/world.h"
+#include "progress/shop.h"
 #include "ui/overlays.h"
 
 namespace vm::game {
-
-std::function<void(world&)>& open_shop_hook() {
-  static std::function<void(world&)> hook;
-  return hook;
-}
 
 void mb_shop::create() {
   generic_button::create();
@@ -19,7 +15,7 @@ void mb_shop::create() {
 void mb_shop::release() {
   if (pressed <= 0.5) return;
   button_release();
-  if (open_shop_hook() && !shop_open(w())) open_shop_hook()(w());
+  if (!shop_open(w())) open_shop(w());
 }
 
 }  // namespace vm::game

@@ -7,6 +7,7 @@
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "content/sound.h"
+#include "content/upcalls.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
 #include "progress/inventory.h"
@@ -43,15 +44,11 @@ void hold_shop_controls(world& w, entity_id shop_id, bool hold) {
 
 }  // namespace
 
-side_screen_hooks_t& side_screen_hooks() {
-  static side_screen_hooks_t h;
-  return h;
-}
-
 bool in_menu_scene(const world& w) { return w.scene_name() == "menu"; }
 
 bool side_menu_at_rest(world& w) {
-  return !side_screen_hooks().menu_at_rest || side_screen_hooks().menu_at_rest(w);
+  const upcalls& up = upcalls_of(w);
+  return !up.menu_at_rest || up.menu_at_rest(w);
 }
 
 // -- opening and buying ----------------------------------------------------------------------
@@ -62,7 +59,7 @@ void open_shop(world& w) {
   const double sw = w.current().width, sh = w.current().height;
   if (in_menu_scene(w)) {
     if (!side_menu_at_rest(w)) return;
-    if (side_screen_hooks().menu_glide_right) side_screen_hooks().menu_glide_right(w);
+    if (const upcalls& up = upcalls_of(w); up.menu_glide_right) up.menu_glide_right(w);
     if (!w.exists<shop_selector>(true))
       w.create<shop_selector>(round_even(1.5 * sw) - 450, v.y + 200);
     return;
@@ -81,7 +78,7 @@ bool buy_good(world& w, const std::string& item, double price) {
   inv.set(item, std::max(0.0, inv.number(item, 0)) + 1);
   play_sfx(w, "snd_item");
   inv.set("vm_coins", g.coins);
-  if (side_screen_hooks().goods_changed) side_screen_hooks().goods_changed(w);
+  if (const upcalls& up = upcalls_of(w); up.goods_changed) up.goods_changed(w);
   save_inventory(w);
   return true;
 }
@@ -332,8 +329,9 @@ void shop_confirm::step() {
   confirm::step();
   if (answer == 0) return;
   world& wd = w();
-  if (answer > 0 && buy_good(wd, item, price) && side_screen_hooks().powerup_burst)
-    side_screen_hooks().powerup_burst(wd, x + width / 2, y + height / 2, icon);
+  const upcalls& up = upcalls_of(wd);
+  if (answer > 0 && buy_good(wd, item, price) && up.powerup_burst)
+    up.powerup_burst(wd, x + width / 2, y + height / 2, icon);
   hold_shop_controls(wd, shop, false);
   destroy();
 }

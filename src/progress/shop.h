@@ -12,19 +12,6 @@
 
 namespace vm::game {
 
-// What the shop and the achievements list ask of the menus and of play, which are built on
-// this layer; set by the program. Unset, the menu counts as always at rest and the rest is
-// left out.
-struct side_screen_hooks_t {
-  std::function<bool(world&)> menu_at_rest;
-  std::function<void(world&)> menu_glide_right;
-  // After a purchase: the menu's lower panel and selectors redraw their counts.
-  std::function<void(world&)> goods_changed;
-  // The burst of a power-up's icon at (x, y), above the dialogs.
-  std::function<void(world&, double x, double y, picture_id icon)> powerup_burst;
-};
-side_screen_hooks_t& side_screen_hooks();
-
 // Whether the scene is the menu, and whether its camera rests.
 bool in_menu_scene(const world& w);
 bool side_menu_at_rest(world& w);

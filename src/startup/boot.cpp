@@ -7,6 +7,7 @@
 #include "content/globals.h"
 #include "content/settings.h"
 #include "content/sound.h"
+#include "content/upcalls.h"
 #include "platform/gfx.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
@@ -15,11 +16,6 @@
 #include "startup/shot_counter.h"
 
 namespace vm::game {
-
-startup_hooks& hooks() {
-  static startup_hooks h;
-  return h;
-}
 
 startup_options& start_options(world& w) { return w.part<startup_options>(); }
 
@@ -70,7 +66,7 @@ void define_globals(world& w) {
   g.facebook_app_id = build().facebook_app_id;
   g.my_fb_id = -1;
 
-  if (hooks().create_maker_requests) hooks().create_maker_requests(w);
+  if (upcalls_of(w).create_maker_requests) upcalls_of(w).create_maker_requests(w);
 
   // The wide layout's heartbeat trace; a second boot of the same world leaves it where it is.
   boot_state(w).heartbeat_shift = 171;
@@ -80,7 +76,7 @@ void define_globals(world& w) {
   a.set_channels(truthy(mobile_device(w)) ? 32 : 200);
 
   w.svc().social_net->init(g.facebook_app_id);
-  if (truthy(g.Auth) && hooks().create_fb_init) hooks().create_fb_init(w);
+  if (truthy(g.Auth) && upcalls_of(w).create_fb_init) upcalls_of(w).create_fb_init(w);
 
   g.pack_selected = -1;
   g.robot_selected = -1;

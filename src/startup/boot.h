@@ -1,23 +1,10 @@
 // The start-up: the boot scene's `init` entity and everything it sets up once per run.
 #pragma once
 
-#include <functional>
-
 #include "platform/entity.h"
 #include "platform/world.h"
 
 namespace vm::game {
-
-// What the start-up asks of the layers built on it. Each is set by the program before the
-// boot scene starts; an unset hook means that part of the game is not in this build.
-struct startup_hooks {
-  // Creates `gamecounter` and `maker_news`, which ask the maker's service for its game
-  // count and news and live across scenes until answered.
-  std::function<void(world&)> create_maker_requests;
-  // Creates `fb_init`, which renews a stored social sign-in in the background.
-  std::function<void(world&)> create_fb_init;
-};
-startup_hooks& hooks();
 
 // How this world's run starts, from the command line.
 struct startup_options {

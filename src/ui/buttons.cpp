@@ -4,6 +4,7 @@
 
 #include "art/ui_art.h"
 #include "content/sound.h"
+#include "content/upcalls.h"
 #include "platform/input.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
@@ -90,7 +91,7 @@ void mb_back_settings::back_release() {
     activated = 1;
     return;
   }
-  if (kit_hooks().menu_back) kit_hooks().menu_back(*this);
+  if (const upcalls& up = upcalls_of(w()); up.menu_back) up.menu_back(*this);
 }
 
 }  // namespace vm::game

@@ -7,11 +7,6 @@
 
 namespace vm::game {
 
-ui_hooks& kit_hooks() {
-  static ui_hooks h;
-  return h;
-}
-
 bool confirm_open(const world& w) { return w.exists<confirm>(); }
 bool popup_open(const world& w) { return w.exists<g_menu_msg>(); }
 bool shop_open(const world& w) { return w.exists<blocking_panel>(); }

@@ -1,23 +1,10 @@
 // What the controls ask before they take input: which dialogs, popups and blocking panels are open.
 #pragma once
 
-#include <functional>
-
 #include "platform/entity.h"
 #include "platform/world.h"
 
 namespace vm::game {
-
-class mb_back_settings;
-
-// What the kit asks of the layers built on it; each is set by the program. An unset hook
-// means that part of the game is not in this build.
-struct ui_hooks {
-  // The menu's back navigation, run when a close button is released in the menu scene and
-  // no message popup is open. Unset, such a release only clicks.
-  std::function<void(mb_back_settings&)> menu_back;
-};
-ui_hooks& kit_hooks();
 
 // Whether a confirmation dialog (`confirm` or a kind derived from it) is open.
 bool confirm_open(const world& w);

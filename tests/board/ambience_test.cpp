@@ -7,7 +7,6 @@
 #include "board/shine.h"
 #include "board/square_fx.h"
 #include "harness/board_fixture.h"
-#include "play/play_hooks.h"
 
 namespace vm::game::test_board {
 namespace {
@@ -17,15 +16,6 @@ const std::string receiver_corner = rec(14, 0, tc_receiver, 3);
 
 class ambience_test : public board_test {
  protected:
-  void SetUp() override {
-    board_test::SetUp();
-    level_hooks().create_background = [](world& w) { w.create<live_bg>(0, 0); };
-    hooks_for_play().create_shine = [](world& w, double x, double y) { w.create<shine>(x, y); };
-  }
-  void TearDown() override {
-    level_hooks().create_background = nullptr;
-    hooks_for_play().create_shine = nullptr;
-  }
   live_bg& bg() { return *game.w().first<live_bg>(true); }
 };
 

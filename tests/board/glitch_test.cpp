@@ -13,7 +13,6 @@
 #include "content/globals.h"
 #include "harness/board_fixture.h"
 #include "platform/files.h"
-#include "play/play_hooks.h"
 #include "progress/achievements.h"
 
 namespace vm::game::test_board {
@@ -24,12 +23,6 @@ const std::string receiver_corner = rec(14, 0, tc_receiver, 3);
 
 class glitch_test : public board_test {
  protected:
-  void SetUp() override {
-    board_test::SetUp();
-    hooks_for_play().explode_glitches = explode_glitches;
-  }
-  void TearDown() override { hooks_for_play().explode_glitches = nullptr; }
-
   int glitches() { return game.w().count<glitch>(true); }
   glitch* spawn(int column, int row) { return game.w().create<glitch>(sx(column), sy(row)); }
   bool hum() { return game.sound().sound_playing(art_registry::get().sound("snd_glitch_hum")); }

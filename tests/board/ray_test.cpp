@@ -202,12 +202,14 @@ TEST_F(ray_test, the_beam_is_drawn_as_17_lines_a_segment_in_its_state_colour) {
   EXPECT_EQ(widest->args[4], 34);
   EXPECT_DOUBLE_EQ(widest->alpha, 0.02);
   // The last point glows, and drawing leaves the blend as it found it.
-  const draw_record* disc = nullptr;  // the last cyan glow (the HUD draws discs of its own)
+  // The HUD and its pause button draw cyan glows of their own, so the beam's is found where
+  // the beam ends.
+  const double end_x = r.ray_coords.back().x + 202 + 1;
+  const draw_record* disc = nullptr;
   for (const draw_record* c : game.recording()->of("circle")) {
-    if (c->col == c_cyan && c->col2 == c_black) disc = c;
+    if (c->col == c_cyan && c->col2 == c_black && c->args[0] == end_x) disc = c;
   }
   ASSERT_NE(disc, nullptr);
-  EXPECT_EQ(disc->args[0], r.ray_coords.back().x + 202 + 1);
   EXPECT_EQ(disc->args[2], 8);
   EXPECT_EQ(game.graphics().state().blend, blend_mode::normal);
 }

@@ -12,6 +12,7 @@
 #include "board/levelparser.h"
 #include "board/ray.h"
 #include "content/globals.h"
+#include "content/upcalls.h"
 #include "harness/test_game.h"
 #include "platform/files.h"
 #include "play/game_gui.h"
@@ -47,7 +48,7 @@ class board_test : public ::testing::Test {
     glob(game.w()).directional = 0;
     register_scenes(game.w());
     game.w().find_scene("playground")->start = [](world& w) { w.create<levelparser>(0, 0); };
-    level_hooks().create_controller = [](world& w) { w.create<game_gui>(0, 0); };
+    upcalls_of(game.w()).create_controller = [](world& w) { w.create<game_gui>(0, 0); };
     game.w().places.data_dir = data.path();
   }
 

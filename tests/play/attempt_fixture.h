@@ -25,7 +25,7 @@ class attempt_test : public test_board::board_test {
     board_test::SetUp();
     // Every message reads "message N", so a page shows which text it took.
     for (int i = 0; i < 200; ++i) glob(game.w()).mess.push_back("message " + std::to_string(i));
-    level_hooks().create_curtain = [](world& w) { create_courtain(w, 1); };
+    upcalls_of(game.w()).create_curtain = [](world& w) { create_courtain(w, 1); };
     std::string levels = "[HEADER]\nbytes=4\nlevels=10\n[DATA]\n";
     for (int i = 0; i < 10; ++i) levels += std::to_string(i) + "=\n";
     ASSERT_TRUE(atomic_write(data.file("levels.dat"), levels));

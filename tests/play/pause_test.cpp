@@ -5,7 +5,6 @@
 #include "platform/numbers.h"
 #include "play/courtain.h"
 #include "play/game_pause.h"
-#include "play/play_hooks.h"
 #include "progress/achievements.h"
 #include "progress/inventory.h"
 #include "ui/confirm.h"
@@ -22,12 +21,9 @@ class pause_test : public board_test {
     board_test::SetUp();
     for (int i = 0; i < 200; ++i) glob(game.w()).mess.push_back("message " + std::to_string(i));
     dg_new_inventory(game.w(), 2);
-    hooks_for_play().create_pause_button = create_pause_button;
-    hooks_for_play().create_nanobots_button = create_nanobots_button;
     load(level);
     game.run(1);
   }
-  void TearDown() override { hooks_for_play() = play_hooks{}; }
 
   game_gui& gui() { return *the_game_gui(game.w()); }
   game_pause* panel() { return game.w().first<game_pause>(true); }
@@ -310,7 +306,7 @@ TEST_F(pause_test, leaving_asks_first_and_yes_returns_to_the_menu_with_a_life_le
 
 TEST_F(pause_test, the_win_message_offers_nanobots_as_a_row_2_button_used_at_once) {
   give("vm_nanobots", 1);
-  const entity_id id = hooks_for_play().create_nanobots_button(game.w(), 300, 300);
+  const entity_id id = create_nanobots_button(game.w(), 300, 300);
   gp_powerup* b = game.w().get<gp_powerup>(id);
   ASSERT_NE(b, nullptr);
   game.run(1);

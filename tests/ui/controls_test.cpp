@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/upcalls.h"
 #include "platform/input.h"
 #include "platform/numbers.h"
 #include "ui/boxed.h"
@@ -321,9 +322,8 @@ class close_button_test : public controls_test {
   std::vector<entity_id> navigated;
   void SetUp() override {
     controls_test::SetUp();
-    kit_hooks().menu_back = [this](mb_back_settings& b) { navigated.push_back(b.id()); };
+    upcalls_of(w()).menu_back = [this](entity& b) { navigated.push_back(b.id()); };
   }
-  void TearDown() override { kit_hooks().menu_back = nullptr; }
 };
 
 TEST_F(close_button_test, in_the_menu_a_release_runs_the_back_navigation) {
@@ -356,7 +356,7 @@ TEST_F(close_button_test, back_key_works_it_with_the_close_icon_only) {
 }
 
 TEST_F(close_button_test, without_the_menus_a_release_in_the_menu_only_clicks) {
-  kit_hooks().menu_back = nullptr;
+  upcalls_of(w()).menu_back = nullptr;
   auto* b = w().create<mb_back_settings>(300, 300);
   act({{down, 300, 300}, {up, 300, 300}});
   EXPECT_EQ(b->activated, 0);

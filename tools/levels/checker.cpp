@@ -38,6 +38,7 @@
 #include "content/content_files.h"
 #include "content/globals.h"
 #include "content/helpers.h"
+#include "content/upcalls.h"
 #include "platform/files.h"
 #include "platform/headless/fake_http.h"
 #include "platform/headless/fake_services.h"
@@ -139,8 +140,7 @@ class playground final {
     g.level_selected = level_;
     game::register_scenes(w);
     w.find_scene("playground")->start = [](world& wd) { wd.create<game::levelparser>(0, 0); };
-    game::level_hooks() = game::board_hooks{};
-    game::level_hooks().create_controller = [](world& wd) { wd.create<game::game_gui>(0, 0); };
+    game::upcalls_of(w).create_controller = [](world& wd) { wd.create<game::game_gui>(0, 0); };
     w.start_scene("playground");
     // The search plays the attempt itself: it is live from the first frame, without the
     // opening curtain that makes it live in the game.
