@@ -4,7 +4,7 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build bench sanitize deps format clean
+.PHONY: run test shuffle build bench sanitize deps format clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,19 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every test program once in one process, its cases in a random order, so that no test leans
+# on another having run before it. The seed changes every run; SEED=N replays one.
+ifndef SEED
+SEED := $(shell expr $$(date +%s) % 99999 + 1)
+endif
+shuffle: build
+	@echo "Shuffling with seed $(SEED)"
+	@for t in $$(find $(BUILD)/tests -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort); do \
+	  echo "== $$t"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$t --gtest_shuffle --gtest_random_seed=$(SEED) \
+	    --gtest_brief=1 || exit 1; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=1 || exit 1; done
