@@ -2,8 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "art/catalogue.h"
@@ -15,10 +13,7 @@
 #include "board/mirror_moving.h"
 #include "board/ray.h"
 #include "content/globals.h"
-#include "platform/headless/fake_http.h"
-#include "platform/headless/fake_services.h"
-#include "platform/headless/null_audio.h"
-#include "platform/headless/recording_gfx.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/log.h"
 #include "play/game_gui.h"
 #include "startup/boot.h"
@@ -69,30 +64,16 @@ std::string every_kind_level() {
   return s;
 }
 
-// The attempt reads and saves the progress store: keep it out of the working folder.
-std::string bench_save_dir() {
-  static const std::string dir = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vm-bench-XXXXXX").string();
-    return std::string(mkdtemp(tmpl.data()) ? tmpl : std::string("."));
-  }();
-  return dir;
-}
-
 struct playground {
-  recording_gfx g;
-  null_audio a;
-  fake_http h;
-  fake_social s;
-  fake_notifications n;
-  fake_analytics an;
-  fake_system sys;
-  services svc{&g, &a, &h, &s, &n, &an, &sys};
-  world w{svc, 1};
+  // The attempt reads and saves the progress store: keep it out of the working folder.
+  temp_folder save{"vm-bench"};
+  headless_kit kit;
+  world w{kit.svc(), 1};
 
   explicit playground(const std::string& level) {
     log_to_stderr(false);
     art::register_all();
-    w.places.save_dir = bench_save_dir();
+    w.places.save_dir = save.path();
     reset_globals(w);
     set_particles(w);
     glob(w).directional = 1;
@@ -138,8 +119,8 @@ void playground_frame_every_kind(benchmark::State& state) {
     gui->time = 120;
     r->load_level = 0;
     p.w.frame();
-    p.a.advance_frame();
-    p.g.clear();
+    p.kit.end_frame();
+    p.kit.recording()->clear();
   }
   state.counters["elements"] = double(p.w.count<g_gameobj>());
   state.counters["glitches"] = double(p.w.count<glitch>());

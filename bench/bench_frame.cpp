@@ -1,10 +1,7 @@
 // Time of one frame of the runtime with 500 idle entities, no drawing back-end.
 #include <benchmark/benchmark.h>
 
-#include "platform/headless/fake_http.h"
-#include "platform/headless/fake_services.h"
-#include "platform/headless/null_audio.h"
-#include "platform/headless/recording_gfx.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -14,15 +11,8 @@ class idle final : public vm::entity {};
 
 void empty_frame_500_entities(benchmark::State& state) {
   vm::log_to_stderr(false);
-  vm::recording_gfx g;
-  vm::null_audio a;
-  vm::fake_http h;
-  vm::fake_social s;
-  vm::fake_notifications n;
-  vm::fake_analytics an;
-  vm::fake_system sys;
-  vm::services svc{&g, &a, &h, &s, &n, &an, &sys};
-  vm::world w(svc, 1);
+  vm::headless_kit kit;
+  vm::world w(kit.svc(), 1);
   vm::scene sc;
   sc.name = "playground";
   w.add_scene(sc);
@@ -30,7 +20,7 @@ void empty_frame_500_entities(benchmark::State& state) {
   for (int i = 0; i < 500; ++i) w.create<idle>(i % 1366, i % 768);
   for (auto _ : state) {
     w.frame();
-    g.clear();
+    kit.recording()->clear();
   }
   state.counters["ms_per_frame"] = benchmark::Counter(
       double(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

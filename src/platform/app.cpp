@@ -12,7 +12,7 @@
 #include "platform/curl_http.h"
 #include "platform/files.h"
 #include "platform/headless/fake_services.h"
-#include "platform/headless/null_audio.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gfx.h"
@@ -155,12 +155,15 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   if (!make_dirs(places.save_dir)) log_line("Cannot create the save folder " + places.save_dir);
   log_open_file(join_path(places.save_dir, "voltmender.log"));
 
+  // Headless, the kit draws with the software renderer into memory and plays no sound; the
+  // run keeps its real web requests, system services and save folder, so it can be driven
+  // against a real server.
+  std::unique_ptr<headless_kit> kit;
   SDL_Window* window = nullptr;
-  SDL_Surface* surface = nullptr;
-  std::unique_ptr<sdl_gfx> graphics;
+  std::unique_ptr<sdl_gfx> window_gfx;
+  std::unique_ptr<sdl_audio> device_audio;
   if (opts.headless) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, design_w, design_h, 32, SDL_PIXELFORMAT_ARGB8888);
-    graphics = std::make_unique<sdl_gfx>(surface);
+    kit = std::make_unique<headless_kit>(pixels::real, design_w, design_h);
   } else {
     window = SDL_CreateWindow("Voltmender", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               design_w, design_h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -168,14 +171,12 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
       log_line(std::string("Cannot open the window: ") + SDL_GetError());
       return 1;
     }
-    graphics = std::make_unique<sdl_gfx>(window);
+    window_gfx = std::make_unique<sdl_gfx>(window);
+    device_audio = std::make_unique<sdl_audio>();
   }
+  gfx& graphics = kit ? kit->graphics() : *window_gfx;
+  SDL_Renderer* renderer = window_gfx ? window_gfx->renderer() : nullptr;
 
-  std::unique_ptr<audio> sound;
-  if (opts.headless)
-    sound = std::make_unique<null_audio>();
-  else
-    sound = std::make_unique<sdl_audio>();
   curl_http web;
   sdl_system sys(window);
   // The desktop has no social network, notification centre or analytics
@@ -185,13 +186,16 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   fake_analytics stats;
 
   services svc;
-  svc.graphics = graphics.get();
-  svc.sound = sound.get();
+  if (kit) svc = kit->svc();
+  svc.graphics = &graphics;
+  svc.sound = kit ? static_cast<audio*>(&kit->sound()) : device_audio.get();
   svc.web = &web;
-  svc.social_net = &social_net;
-  svc.notify = &notify;
-  svc.stats = &stats;
   svc.sys = &sys;
+  if (!kit) {
+    svc.social_net = &social_net;
+    svc.notify = &notify;
+    svc.stats = &stats;
+  }
 
   int code = 0;
   {
@@ -215,13 +219,13 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
     Uint64 next = SDL_GetPerformanceCounter();
     std::size_t script_pos = 0;
     for (std::int64_t n = 1; opts.frames < 0 || n <= opts.frames; ++n) {
-      if (!pump_events(graphics->renderer(), w, *graphics)) break;
+      if (!pump_events(renderer, w, graphics)) break;
       while (script_pos < script.size() && script[script_pos].frame <= n)
         w.queue_input(script[script_pos++].ev);
       auto [first, last] = shots.equal_range(n);
       for (auto it = first; it != last; ++it) w.screenshot_this_frame(it->second);
       w.frame();
-      if (auto* na = dynamic_cast<null_audio*>(sound.get())) na->advance_frame();
+      if (kit) kit->end_frame();
       if (sys.end_requested()) break;
       if (!opts.headless) {
         next += tick;
@@ -234,9 +238,9 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
     }
     if (w.before_exit) w.before_exit(w);
   }
-  graphics.reset();
-  sound.reset();
-  if (surface) SDL_FreeSurface(surface);
+  window_gfx.reset();
+  device_audio.reset();
+  kit.reset();
   if (window) SDL_DestroyWindow(window);
   IMG_Quit();
   TTF_Quit();

@@ -11,7 +11,7 @@ namespace {
 
 class content_files_test : public ::testing::Test {
  protected:
-  test::temp_dir data;
+  temp_folder data;
   file_places places;
   void SetUp() override { places.data_dir = data.path(); }
   void write(const std::string& name, const std::string& text) {

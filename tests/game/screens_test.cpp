@@ -29,7 +29,7 @@ using test::rgb;
 class screens_test : public ::testing::Test {
  protected:
   test::test_game game{test::pixels::real};
-  test::temp_dir out;
+  temp_folder out;
   test::screen_pixels shot;
 
   world& w() { return game.w(); }

@@ -40,7 +40,7 @@ inline double sy(int row) { return 128.0 + 64 * row; }
 class board_test : public ::testing::Test {
  protected:
   test::test_game game;
-  test::temp_dir data;
+  temp_folder data;
 
   void SetUp() override {
     art::register_all();

@@ -50,7 +50,7 @@ class level_folder final {
   }
 
  private:
-  test::temp_dir dir_;
+  temp_folder dir_;
 };
 
 // The beam leaves the emitter going right and meets the mirror at (7,4); the receiver

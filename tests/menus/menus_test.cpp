@@ -258,7 +258,7 @@ TEST_F(menu_test, ARobotCardTakesTapsOnItButNotInTheGapOrAfterAVerticalSlide) {
 
 TEST(robot_list, OpensOnTheRowOfTheFirstRobotWithUnfinishedLevels) {
   test::test_game game;
-  test::temp_dir data;
+  temp_folder data;
   std::string pack = "[HEADER]\nrobots=7\n";
   for (int r = 0; r < 7; ++r)
     pack += "[ROBOT_" + std::to_string(r) + "]\nlevels=2\nlevel_1=0\nlevel_2=1\n";

@@ -2,7 +2,6 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_kit.h"
 #include "platform/log.h"
 
 namespace vm {
@@ -19,18 +19,10 @@ namespace fs = std::filesystem;
 
 class files_test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("vm_files_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    log_to_stderr(false);
-  }
+  void SetUp() override { log_to_stderr(false); }
   void TearDown() override {
     set_atomic_write_fault({});
     log_to_stderr(true);
-    fs::remove_all(dir_);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::vector<std::string> names() const {
@@ -40,7 +32,8 @@ class files_test : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  temp_folder folder_{"vm-files"};
+  fs::path dir_{folder_.path()};
 };
 
 TEST_F(files_test, atomic_write_creates_and_replaces_byte_for_byte) {

@@ -18,13 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "harness/test_game.h"
 #include "platform/art.h"
 #include "platform/fonts.h"
 #include "platform/headless/recording_gfx.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_gfx.h"
 #include "platform/world.h"
+#include "test_world.h"
 
 namespace vm {
 namespace {
@@ -487,7 +487,7 @@ TEST_F(sdl_pixels, aligned_text_ends_at_its_anchor) {
 }
 
 TEST_F(sdl_pixels, save_png_writes_what_is_on_the_target) {
-  test::temp_dir dir;
+  temp_folder dir;
   g_.rectangle(5, 5, 14, 14, false, c_red, 1);
   ASSERT_TRUE(g_.save_png(dir.file("screen.png")));
   const canvas_id c = g_.canvas_create(16, 8);
@@ -527,7 +527,7 @@ class lamp final : public entity {
 };
 
 TEST(sdl_harness, a_screenshot_shows_the_board_through_the_view_and_the_gui_on_top) {
-  test::test_game game(test::pixels::real, 1, 64, 48);
+  test::test_world game(pixels::real, 1, 64, 48);
   scene sc;
   sc.name = "boot";
   sc.view0 = {true, true, 100, 0, 64, 48};

@@ -2,13 +2,13 @@
 #include "platform/ini.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/log.h"
 
 namespace vm {
@@ -231,16 +231,9 @@ TEST(ini_format_real, whole_numbers_bare_others_with_up_to_six_decimals) {
 
 class ini_file_test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("vm_ini_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  temp_folder folder_{"vm-ini"};
+  fs::path dir_{folder_.path()};
 };
 
 TEST_F(ini_file_test, a_missing_file_opens_empty_and_close_creates_it) {

@@ -2,7 +2,6 @@
 #include "platform/kv_map.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/log.h"
 
 namespace vm {
@@ -137,19 +137,12 @@ TEST(kv_map_values, numbers_texts_and_fallbacks) {
 class secure_file_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("vm_kv_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     file_ = (dir_ / "inventory.json").string();
     log_to_stderr(false);
   }
-  void TearDown() override {
-    log_to_stderr(true);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  void TearDown() override { log_to_stderr(true); }
+  temp_folder folder_{"vm-kv"};
+  fs::path dir_{folder_.path()};
   std::string file_;
 };
 

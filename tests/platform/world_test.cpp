@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "harness/test_game.h"
 #include "platform/gfx.h"
+#include "test_world.h"
 
 namespace vm {
 namespace {
 
-using test::test_game;
+using test::test_world;
 
 std::vector<std::string> trace;
 
@@ -53,7 +53,7 @@ class world_test : public ::testing::Test {
     game.w().add_scene(s);
     game.w().start_scene("boot");
   }
-  test_game game;
+  test_world game;
 };
 
 TEST_F(world_test, one_frame_runs_async_timers_input_step_paths_draw_in_that_order) {

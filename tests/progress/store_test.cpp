@@ -17,7 +17,7 @@ namespace {
 class store_test : public ::testing::Test {
  protected:
   test::test_game game;
-  test::temp_dir data;
+  temp_folder data;
   void SetUp() override {
     const std::string robot = "levels=3\nlevel_1=0\nlevel_2=1\nlevel_3=2\n";
     ASSERT_TRUE(atomic_write(data.file("pack_00.dat"),

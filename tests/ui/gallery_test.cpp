@@ -121,7 +121,7 @@ TEST_F(gallery_test, every_control_looks_finished_and_dialogs_are_in_front) {
   game.run(12);
   ASSERT_EQ(popup->width, 356);
 
-  const test::temp_dir out;
+  const temp_folder out;
   const std::string path = out.file("ui_gallery.png");
   ASSERT_TRUE(game.screenshot(path));
   EXPECT_EQ(test::keep_copy(path, "VM_GALLERY_DIR"), "");

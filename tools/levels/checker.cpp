@@ -6,14 +6,11 @@
 // trace, reflection, lever throw and explosion comes from running the game's frames.
 #include "levels/checker.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,10 +37,7 @@
 #include "content/helpers.h"
 #include "content/upcalls.h"
 #include "platform/files.h"
-#include "platform/headless/fake_http.h"
-#include "platform/headless/fake_services.h"
-#include "platform/headless/null_audio.h"
-#include "platform/headless/recording_gfx.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/world.h"
 #include "play/game_gui.h"
 #include "startup/scenes.h"
@@ -69,29 +63,6 @@ bool is_hex(char c) {
 }
 
 // -- the headless game ----------------------------------------------------------------
-
-// A temporary folder for whatever the board saves (achievements write the settings file).
-class scratch_dir final {
- public:
-  scratch_dir() {
-    std::string tmpl =
-        (std::filesystem::temp_directory_path() / "voltmender-levels-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    path_ = mkdtemp(buf.data()) ? std::string(buf.data()) : std::string(".");
-  }
-  ~scratch_dir() {
-    if (path_ == ".") return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // What a searched board can change of an element, and so what its key holds.
 enum class part { fixed, mirror, turning, switch_, lever, random };
@@ -119,15 +90,7 @@ class playground final {
 
   world& load() {
     world_.reset();
-    services svc;
-    svc.graphics = &gfx_;
-    svc.sound = &audio_;
-    svc.web = &http_;
-    svc.social_net = &social_;
-    svc.notify = &notify_;
-    svc.stats = &stats_;
-    svc.sys = &sys_;
-    world_ = std::make_unique<world>(svc, 1);
+    world_ = std::make_unique<world>(kit_.svc(), 1);
     world& w = *world_;
     w.places.data_dir = data_dir_;
     w.places.save_dir = save_.path();
@@ -151,24 +114,19 @@ class playground final {
   // One whole frame, drawing included: explosions remove their elements when drawn.
   void frame() {
     world_->frame();
-    gfx_.clear();
-    audio_.advance_frame();
+    kit_.recording()->clear();
+    kit_.end_frame();
   }
 
   world& w() { return *world_; }
 
  private:
   int level_;
-  scratch_dir content_;
+  temp_folder content_{"voltmender-levels"};
   std::string data_dir_;
-  scratch_dir save_;
-  recording_gfx gfx_;
-  null_audio audio_;
-  fake_http http_;
-  fake_social social_;
-  fake_notifications notify_;
-  fake_analytics stats_;
-  fake_system sys_;
+  // For whatever the board saves (achievements write the settings file).
+  temp_folder save_{"voltmender-levels"};
+  headless_kit kit_;
   std::unique_ptr<world> world_;
 };
 
