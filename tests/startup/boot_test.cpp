@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/input.h"
+#include "platform/kv_map.h"
 #include "progress/store.h"
 
 namespace vm::game {
@@ -70,6 +71,35 @@ TEST_F(boot_test, a_first_launch_writes_every_default_and_a_second_counts_the_la
   EXPECT_DOUBLE_EQ(settings().read_real("STATS", "loads", -1), 2);
   EXPECT_DOUBLE_EQ(settings().read_real("SETTINGS", "sfx", -1), 0.7);
   EXPECT_TRUE(again.logged("Inventory found. Loading it!"));
+}
+
+TEST_F(boot_test, two_games_in_one_process_keep_their_own_settings_store_and_start) {
+  save_setting(game.w(), "SETTINGS", "music", 0.0);
+  test::test_game other;
+  app_options straight_to_play;
+  straight_to_play.level = 0;
+  setup_game(game.w());
+  setup_game(other.w(), straight_to_play);
+  EXPECT_EQ(glob(game.w()).vol_mus, 0);
+  EXPECT_EQ(glob(other.w()).vol_mus, 0.7);
+  EXPECT_EQ(boot_state(game.w()).heartbeat_shift, 171);
+  EXPECT_EQ(boot_state(other.w()).heartbeat_shift, 171);
+
+  // A win recorded in one store is saved in its own folder only.
+  glob(other.w()).player_scope.set("stats_games", 5);
+  save_player_scope(other.w());
+  const auto stored = [](const test::test_game& g) {
+    return kv_map::read(ini_file(g.save_file("scope.ini")).read_string("Saved", "0", ""))
+        .value_or(kv_map{})
+        .number("stats_games", -1);
+  };
+  EXPECT_EQ(stored(other), 5);
+  EXPECT_EQ(stored(game), 0);
+  EXPECT_EQ(get_scope(game.w(), "stats_games"), 0);
+  game.run(1);
+  other.run(1);
+  EXPECT_EQ(game.w().scene_name(), "splash");
+  EXPECT_EQ(other.w().scene_name(), "playground");
 }
 
 TEST_F(boot_test, load_setting_treats_the_marker_as_missing_and_texts_by_their_default) {
