@@ -1,4 +1,4 @@
-// The whole game wired together: pictures and sounds, scenes and the hooks between layers.
+// The whole game wired together: pictures and sounds, scenes and the world's upward calls.
 #pragma once
 
 #include "platform/app.h"

@@ -99,8 +99,8 @@ class gp_deployer final : public boxed_button {
 // Whether the pause panel is up (the nanobots wait for it to go).
 bool game_pause_exists(const world& w);
 
-// The pause button of the HUD and the nanobots button of a won attempt (row 2), as the
-// controller and the result message ask for them through the play hooks.
+// The pause button of the HUD and the nanobots button of a won attempt (row 2), made by the
+// controller and the result message.
 void create_pause_button(world& w, double x, double y);
 entity_id create_nanobots_button(world& w, double x, double y);
 
