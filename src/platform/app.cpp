@@ -13,10 +13,12 @@
 #include "platform/files.h"
 #include "platform/headless/fake_services.h"
 #include "platform/headless/null_audio.h"
+#include "platform/headless/sliced_jobs.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gfx.h"
 #include "platform/sdl/sdl_system.h"
+#include "platform/thread_jobs.h"
 #include "platform/world.h"
 
 namespace vm {
@@ -177,6 +179,12 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   else
     sound = std::make_unique<sdl_audio>();
   curl_http web;
+  // Headless runs keep the results in fixed frames, as the tests do.
+  std::unique_ptr<jobs> work;
+  if (opts.headless)
+    work = std::make_unique<sliced_jobs>();
+  else
+    work = std::make_unique<thread_jobs>();
   sdl_system sys(window);
   // The desktop has no social network, notification centre or analytics
   // account of its own; these keep the answers a device without them gives.
@@ -188,6 +196,7 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   svc.graphics = graphics.get();
   svc.sound = sound.get();
   svc.web = &web;
+  svc.work = work.get();
   svc.social_net = &social_net;
   svc.notify = &notify;
   svc.stats = &stats;

@@ -55,6 +55,7 @@ test_game::test_game(pixels mode, std::uint64_t seed, int width, int height) {
   svc.graphics = gfx_;
   svc.sound = &audio_;
   svc.web = &http_;
+  svc.work = &jobs_;
   svc.social_net = &social_;
   svc.notify = &notify_;
   svc.stats = &stats_;

@@ -9,6 +9,7 @@
 #include "platform/headless/fake_services.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/recording_gfx.h"
+#include "platform/headless/sliced_jobs.h"
 #include "platform/world.h"
 
 namespace vm::test {
@@ -43,6 +44,7 @@ class test_game {
   recording_gfx* recording() { return recording_; }
   null_audio& sound() { return audio_; }
   fake_http& web() { return http_; }
+  sliced_jobs& work() { return jobs_; }
   fake_social& social_net() { return social_; }
   fake_notifications& notify() { return notify_; }
   fake_analytics& stats() { return stats_; }
@@ -87,6 +89,7 @@ class test_game {
   void* surface_ = nullptr;
   null_audio audio_;
   fake_http http_;
+  sliced_jobs jobs_;
   fake_social social_;
   fake_notifications notify_;
   fake_analytics stats_;
