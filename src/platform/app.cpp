@@ -13,10 +13,12 @@
 #include "platform/files.h"
 #include "platform/headless/fake_services.h"
 #include "platform/headless/headless_kit.h"
+#include "platform/headless/sliced_jobs.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gfx.h"
 #include "platform/sdl/sdl_system.h"
+#include "platform/thread_jobs.h"
 #include "platform/world.h"
 
 namespace vm {
@@ -178,6 +180,12 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   SDL_Renderer* renderer = window_gfx ? window_gfx->renderer() : nullptr;
 
   curl_http web;
+  // Headless runs keep the results in fixed frames, as the tests do.
+  std::unique_ptr<jobs> work;
+  if (opts.headless)
+    work = std::make_unique<sliced_jobs>();
+  else
+    work = std::make_unique<thread_jobs>();
   sdl_system sys(window);
   // The desktop has no social network, notification centre or analytics
   // account of its own; these keep the answers a device without them gives.
@@ -190,6 +198,7 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   svc.graphics = &graphics;
   svc.sound = kit ? static_cast<audio*>(&kit->sound()) : device_audio.get();
   svc.web = &web;
+  svc.work = work.get();
   svc.sys = &sys;
   if (!kit) {
     svc.social_net = &social_net;

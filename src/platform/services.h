@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/gfx.h"
 #include "platform/http.h"
+#include "platform/jobs.h"
 #include "platform/social.h"
 #include "platform/system.h"
 
@@ -17,6 +18,8 @@ struct services {
   notifications* notify = nullptr;
   analytics* stats = nullptr;
   system_services* sys = nullptr;
+  // Last, so set-ups that list the services in order stay valid; null runs no jobs.
+  jobs* work = nullptr;
 };
 
 }  // namespace vm

@@ -177,6 +177,16 @@ void world::run_async() {
       async_queue_.push_back(std::move(ev));
     }
   }
+  if (svc_.work) {
+    for (auto& r : svc_.work->poll()) {
+      async_event ev;
+      ev.from = async_event::source::job;
+      ev.id = r.id;
+      ev.status = r.status;
+      ev.result = std::move(r.result);
+      async_queue_.push_back(std::move(ev));
+    }
+  }
   if (svc_.social_net)
     for (auto& ev : svc_.social_net->poll()) async_queue_.push_back(std::move(ev));
   if (async_queue_.empty()) return;

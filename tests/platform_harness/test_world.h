@@ -31,6 +31,7 @@ class test_world {
   recording_gfx* recording() { return kit_.recording(); }
   null_audio& sound() { return kit_.sound(); }
   fake_http& web() { return kit_.web(); }
+  sliced_jobs& work() { return kit_.work(); }
   fake_social& social_net() { return kit_.social_net(); }
   fake_notifications& notify() { return kit_.notify(); }
   fake_analytics& stats() { return kit_.stats(); }

@@ -60,6 +60,7 @@ services headless_kit::svc() {
   s.graphics = gfx_.get();
   s.sound = &audio_;
   s.web = &http_;
+  s.work = &jobs_;
   s.social_net = &social_;
   s.notify = &notify_;
   s.stats = &stats_;

@@ -8,6 +8,7 @@
 #include "platform/headless/fake_services.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/recording_gfx.h"
+#include "platform/headless/sliced_jobs.h"
 #include "platform/services.h"
 
 namespace vm {
@@ -37,9 +38,10 @@ enum class pixels {
   real,      // the SDL software renderer into a surface in memory, for screenshots
 };
 
-// The recording gfx or a software-rendered surface, the silent mixer, and the scripted web,
-// social network, notifications, analytics and system. Tests, benchmarks and tools run
-// their worlds on it; the app's --headless run takes from it what it has no real back-end for.
+// The recording gfx or a software-rendered surface, the silent mixer, the job service in slices,
+// and the scripted web, social network, notifications, analytics and system. Tests, benchmarks and
+// tools run their worlds on it; the app's --headless run takes from it what it has no real back-end
+// for.
 class headless_kit final {
  public:
   explicit headless_kit(pixels mode = pixels::recorded, int width = 1366, int height = 768);
@@ -55,6 +57,7 @@ class headless_kit final {
   recording_gfx* recording() { return recording_; }
   null_audio& sound() { return audio_; }
   fake_http& web() { return http_; }
+  sliced_jobs& work() { return jobs_; }
   fake_social& social_net() { return social_; }
   fake_notifications& notify() { return notify_; }
   fake_analytics& stats() { return stats_; }
@@ -72,6 +75,7 @@ class headless_kit final {
   recording_gfx* recording_ = nullptr;
   null_audio audio_;
   fake_http http_;
+  sliced_jobs jobs_;
   fake_social social_;
   fake_notifications notify_;
   fake_analytics stats_;
