@@ -4,7 +4,7 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test shuffle build bench sanitize deps format clean
+.PHONY: run test shuffle build bench sanitize deps format style clean
 
 deps:
 	@scripts/install-deps
@@ -44,6 +44,11 @@ sanitize: deps
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Configuring again first keeps compile_commands.json listing every source file there is.
+style: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) > /dev/null
+	scripts/check-style $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "art/shapes.h"
 #include "platform/art.h"
 #include "platform/numbers.h"
 
@@ -131,6 +132,58 @@ void paint_maker(image& img, int) {
   const stroke_list bolt{
       {{cx - 9, cy - 24}, {cx + 4, cy - 2}, {cx - 4, cy + 2}, {cx + 9, cy + 24}}};
   neon(img, bolt, 0, 0, 1, m_amber, colour{255, 250, 220}, 4);
+}
+
+// -- the backdrop gear -------------------------------------------------------------------
+
+// Machined metal from the kit's distance fields, unlike the flat tinted pictures of the menus
+// (so its plate is the kit's, not the robots' outlined one below).
+void paint_menu_gear(image& img, int) {
+  constexpr double c = 100;
+  constexpr int teeth = 14;
+  constexpr double tip = 95, root = 80;
+  const double period = 360.0 / teeth;
+  // One tooth in its own frame, pointing along +x; every tooth is this one, turned.
+  const field tooth = polygon_f({{root - 8, -11}, {tip - 2, -4.5}, {tip - 2, 4.5}, {root - 8, 11}});
+  auto folded = [](double x, double y, double per) {
+    const double a = point_direction(c, c, x, y);
+    double local = std::fmod(a + per / 2, per);
+    if (local < 0) local += per;
+    local -= per / 2;
+    const double r = mag(x - c, y - c);
+    return point{r * std::cos(deg_to_rad(local)), r * std::sin(deg_to_rad(local))};
+  };
+  const field teeth_f = [tooth, folded, period](double x, double y) {
+    const point p = folded(x, y, period);
+    return tooth(p.x, p.y) - 2;
+  };
+  const field spokes = [folded](double x, double y) {
+    const point p = folded(x, y, 72);
+    return p.x > 0 ? std::fabs(p.y) - 9 : mag(p.x, p.y) - 9;
+  };
+  const field windows = cut(ring_f(c, c, 50, 15), spokes);
+  const field body = cut(cut(unite({circle_f(c, c, root), teeth_f}), windows), circle_f(c, c, 9));
+  fill(img, body, [&](double x, double y, double d) {
+    const double r = mag(x - c, y - c);
+    const double turned = 0.05 * std::sin(r * 1.7) + 0.03 * (hash01(int(r * 3), 5) - 0.5);
+    return bevel(body, shade(colour{34, 45, 58}, turned + 0.1 - 0.2 * y / 200), x, y, d, 4, 0.5);
+  });
+  // The rim's groove, the hub and its bolts.
+  img.ring(c, c, 70.5, 1.6, colour{10, 14, 20});
+  img.ring(c, c, 72.5, 1, colour{80, 104, 124}, 0.7);
+  img.ring(c, c, 34.5, 1.6, colour{10, 14, 20});
+  const field hub = cut(circle_f(c, c, 27), circle_f(c, c, 9));
+  art::plate(img, hub, colour{56, 72, 88}, c - 27, c + 27, 0.6, 3, 0.02);
+  for (int k = 0; k < 5; ++k) {
+    const point p = at_angle({c, c}, 19, 90 + 72 * k + 36);
+    rivet(img, p.x, p.y, 2.8);
+  }
+  stroke(img, circle_f(c, c, 9), -0.6, 1.2, colour{100, 130, 150});
+  stroke(img, body, 0.5, 1, colour{8, 12, 16}, 0.8);
+  // A faint cyan rim light along the teeth.
+  const field outer = [](double x, double y) { return 74 - mag(x - c, y - c); };
+  edge_glow(img, body, 5, beam_cyan, 0.3, side::inside, outer);
+  stroke(img, body, 1.2, 1, colour{90, 220, 240}, 0.45, outer);
 }
 
 // -- icons over the round button ---------------------------------------------------------
@@ -457,6 +510,7 @@ void register_menu_art() {
   add(menu_tap, 520, 90, 260, 45, 1, paint_tap);
   add(menu_spark, 14, 14, 7, 7, 1, paint_spark);
   add(menu_maker, 120, 120, 60, 60, 1, paint_maker);
+  add(menu_gear, 200, 200, 100, 100, 1, paint_menu_gear);
   const double o = button_size / 2.0;
   add(icon_exit, button_size, button_size, o, o, 1, paint_exit);
   add(icon_settings, button_size, button_size, o, o, 1, paint_settings);

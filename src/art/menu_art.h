@@ -1,4 +1,5 @@
-// The pictures of the menu screens: the logo, the title controls, the selectors' robots and icons.
+// The pictures of the menu screens: the logo, the backdrop gear, the title controls, the selectors'
+// robots and icons.
 #pragma once
 
 namespace vm::art {
@@ -11,6 +12,8 @@ inline constexpr const char* menu_tap = "menu_tap";
 inline constexpr const char* menu_spark = "menu_spark";
 // The maker's badge on the title screen, which opens the credits.
 inline constexpr const char* menu_maker = "menu_maker";
+// The turning gear of the backdrop, which the curtain halves carry too; its origin is its centre.
+inline constexpr const char* menu_gear = "menu_gear";
 // Icons over the round button (its size and centred origin).
 inline constexpr const char* icon_exit = "icon_exit";
 inline constexpr const char* icon_settings = "icon_settings";

@@ -1,11 +1,12 @@
 // The sounds and the two music loops of an attempt of play, synthesised from notes and noise.
+#include "art/play_sounds.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "art/play_art.h"
 #include "art/shapes.h"
 #include "art/sound_kit.h"
 #include "platform/art.h"

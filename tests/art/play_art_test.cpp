@@ -1,6 +1,4 @@
 // Play-screen pictures keep the extents and clear windows the HUD relies on; sounds loop cleanly.
-#include "art/play_art.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "art/curtain_art.h"
+#include "art/hud_art.h"
+#include "art/icon_art.h"
+#include "art/menu_art.h"
+#include "art/play_sounds.h"
+#include "art/tutorial_art.h"
 #include "platform/art.h"
 
 namespace vm::art {
@@ -27,7 +31,14 @@ rgba at(const image& img, int x, int y) {
 
 class play_art_test : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { register_play_art(); }
+  static void SetUpTestSuite() {
+    register_hud_art();
+    register_icon_art();
+    register_curtain_art();
+    register_tutorial_art();
+    register_menu_art();
+    register_play_sounds();
+  }
 
   static image strip(const std::string& name) {
     const picture_id id = art_registry::get().picture(name);
