@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "board/beam.h"
 #include "platform/entity.h"
 
 namespace vm::game {
@@ -78,5 +79,7 @@ class g_gameobj : public entity {
 
 // The element in a cell of `grid`, or null.
 g_gameobj* element_at(int column, int row);
+// The board as the beam sees it now, from `grid`.
+beam_board board_view(const world& w);
 
 }  // namespace vm::game
