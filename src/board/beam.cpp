@@ -89,25 +89,36 @@ void beam_walk::teleport(int partner_cell) {
 
 beam_rule beam_rule_of(int code) {
   switch (code) {
-    case tc_emitter: return emitter::answer_beam;
-    case tc_mirror: return mirror::answer_beam;
-    case tc_receiver: return receiver::answer_beam;
-    case tc_switch: return switch_::answer_beam;
-    case tc_mine: return mine::answer_beam;
-    case tc_adoor: return adoor::answer_beam;
-    case tc_rdoor: return rdoor::answer_beam;
+    case tc_emitter:
+      return emitter::answer_beam;
+    case tc_mirror:
+      return mirror::answer_beam;
+    case tc_receiver:
+      return receiver::answer_beam;
+    case tc_switch:
+      return switch_::answer_beam;
+    case tc_mine:
+      return mine::answer_beam;
+    case tc_adoor:
+      return adoor::answer_beam;
+    case tc_rdoor:
+      return rdoor::answer_beam;
     case tc_rtile_4:
     case tc_rtile_3:
     case tc_rtile_2I:
     case tc_rtile_2X:
-    case tc_rtile_1: return wall::answer_reflecting;
+    case tc_rtile_1:
+      return wall::answer_reflecting;
     case tc_atile_4:
     case tc_atile_3:
     case tc_atile_2I:
     case tc_atile_2X:
-    case tc_atile_1: return wall::answer_absorbing;
-    case tc_random: return random::answer_beam;
-    case tc_lever: return lever::answer_beam;
+    case tc_atile_1:
+      return wall::answer_absorbing;
+    case tc_random:
+      return random::answer_beam;
+    case tc_lever:
+      return lever::answer_beam;
     default:
       if (code >= tc_teleport_0 && code <= tc_teleport_4) return teleport::answer_beam;
       return nullptr;  // the glitch generator is never in the grid

@@ -21,15 +21,16 @@ struct ray_point {
 
 // What the beam met on its way, in the order met; play applies them after the walk.
 enum class beam_event_kind : std::uint8_t {
-  contact,       // came in at the receiver's front
-  switch_hit,    // stopped on a switch's centre: one frame of wear
-  mine_hit,      // stopped on a mine's centre
-  lever_touched, // in a lever's cell: its touch renewed, and thrown unless still touched
-  random_centre, // reflected by a random mirror at its centre
+  contact,        // came in at the receiver's front
+  switch_hit,     // stopped on a switch's centre: one frame of wear
+  mine_hit,       // stopped on a mine's centre
+  lever_touched,  // in a lever's cell: its touch renewed, and thrown unless still touched
+  random_centre,  // reflected by a random mirror at its centre
 };
 struct beam_event {
   beam_event_kind kind = beam_event_kind::contact;
   std::uint8_t cell = 0;
+  std::uint16_t after = 0;  // how many points the walk had drawn when it met this
   bool operator==(const beam_event&) const = default;
 };
 
@@ -73,7 +74,9 @@ class beam_walk {
   void add_point(double x, double y, int flag);
   void set_ready() { out_.ready = true; }
   void set_overload(overload_cause why);
-  void event(beam_event_kind kind) { out_.events.push_back({kind, std::uint8_t(cell)}); }
+  void event(beam_event_kind kind) {
+    out_.events.push_back({kind, std::uint8_t(cell), std::uint16_t(out_.points.size())});
+  }
   void met_random() { out_.met_random = true; }
   bool contact() const { return out_.contact; }
   void set_contact() { out_.contact = true; }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "board/beam.h"
+#include "content/level_codec.h"
 #include "platform/entity.h"
 
 namespace vm::game {
@@ -35,7 +36,6 @@ enum type_code : int {
 };
 
 inline constexpr double depth_up = 50;
-inline constexpr int no_tie = 255;
 
 class g_gameobj : public entity {
  public:

@@ -107,8 +107,10 @@ TEST_F(ray_test, a_pair_carries_the_beam_and_a_teleport_only_cycle_ends_as_an_ov
   EXPECT_TRUE(cycle.overload);
   EXPECT_EQ(cycle.last_walk.cause, overload_cause::teleport_loop);
   // The loop is drawn once: from the first arrival at (4, 6) through (7, 6) back to (4, 6).
-  const std::vector<ray_point> once = {{cx(0) + 16, cy(2), 1}, {cx(2), cy(2), 1},
-                                       {cx(4), cy(6), 0},      {cx(7), cy(6), 1},
+  const std::vector<ray_point> once = {{cx(0) + 16, cy(2), 1},
+                                       {cx(2), cy(2), 1},
+                                       {cx(4), cy(6), 0},
+                                       {cx(7), cy(6), 1},
                                        {cx(4), cy(6), 0}};
   EXPECT_EQ(cycle.ray_coords, once);
 }
