@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "content/content_files.h"
-#include "levels/checker.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "solver/check.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void bm_check_shipped_levels(benchmark::State& state) {
     boards = played = 0;
     solved = 0;
     for (int n = 0; n <= highest; ++n) {
-      const vm::levels::level_result r = vm::levels::check_level(VM_LEVELS_DATA_DIR, n);
+      const vm::solver::level_result r = vm::solver::check_level(places, n);
       boards += r.states;
       played += r.simulated;
       solved += r.full >= 0 ? 1 : 0;
@@ -36,7 +36,9 @@ BENCHMARK(bm_check_shipped_levels)->Unit(benchmark::kSecond)->Iterations(1);
 void bm_check_one_level(benchmark::State& state) {
   vm::log_to_stderr(false);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(vm::levels::check_level(VM_LEVELS_DATA_DIR, int(state.range(0))));
+    vm::file_places places;
+    places.data_dir = VM_LEVELS_DATA_DIR;
+    benchmark::DoNotOptimize(vm::solver::check_level(places, int(state.range(0))));
   }
 }
 BENCHMARK(bm_check_one_level)->Arg(10)->Arg(21)->Unit(benchmark::kMillisecond);

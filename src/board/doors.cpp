@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "board/geometry.h"
 #include "board/mirror.h"
 #include "board/ray.h"
 #include "content/helpers.h"
@@ -38,9 +39,25 @@ void door::step() {
   frame = position;
 }
 
-bool door::aligned(double beam) const {
+bool door::door_aligned(double beam, double door_angle) {
   const double m = std::fmod(beam, 180.0);
-  return m > angle - 11.25 && m < angle + 11.25;
+  return m > door_angle - 11.25 && m < door_angle + 11.25;
+}
+
+void adoor::answer_beam(const beam_cell& self, beam_walk& b) {
+  if (door_aligned(b.angle(), self.angle)) return;
+  b.add_point(b.nx, b.ny, 1);
+  b.set_ready();
+}
+
+void rdoor::answer_beam(const beam_cell& self, beam_walk& b) {
+  if (door_aligned(b.angle(), self.angle)) return;
+  const double r = get_refl_angle(b.board(), b.px, b.py, b.angle());
+  if (r < 0) return;
+  const double nd = angle_reflection(b.angle(), r);
+  if (nd == angle_neg(b.angle())) b.set_overload(overload_cause::sent_back);
+  b.angle() = nd;
+  b.add_point(b.nx, b.ny, 1);
 }
 
 }  // namespace vm::game

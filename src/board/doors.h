@@ -12,7 +12,8 @@ class door : public g_gameobj {
 
   void step() override;
   // The beam's direction, taken modulo 180, lies within 11.25 degrees of the door's angle.
-  bool aligned(double beam) const;
+  bool aligned(double beam) const { return door_aligned(beam, angle); }
+  static bool door_aligned(double beam, double door_angle);
 
  protected:
   void set_up(const char* picture);
@@ -21,12 +22,16 @@ class door : public g_gameobj {
 class adoor final : public door {
  public:
   void refresh() override { set_up("el_adoor"); }
+  // Passes a beam along its channel and absorbs every other.
+  static void answer_beam(const beam_cell& self, beam_walk& beam);
 };
 
 class rdoor final : public door {
  public:
   void refresh() override { set_up("el_rdoor"); }
   bool solid_kind() const override { return true; }
+  // Passes a beam along its channel and bounces every other as a full wall would.
+  static void answer_beam(const beam_cell& self, beam_walk& beam);
 };
 
 }  // namespace vm::game

@@ -71,4 +71,23 @@ g_gameobj* element_at(const world& w, int column, int row) {
   return static_cast<g_gameobj*>(w.find(id));
 }
 
+beam_board board_view(const world& w) {
+  beam_board b;
+  for (int c = 0; c < board_columns; ++c) {
+    for (int r = 0; r < board_rows; ++r) {
+      const entity_id id = glob(w).grid[std::size_t(c)][std::size_t(r)];
+      if (id <= 0) continue;
+      const auto* e = static_cast<const g_gameobj*>(w.find(id));
+      if (!e) continue;
+      beam_cell& cell = b.at(c, r);
+      cell.code = std::int8_t(e->code);
+      cell.up = e->fully_up();
+      cell.solid = std::uint8_t(e->solid_kind() ? e->mask : 0);
+      cell.angle = e->angle;
+      cell.order = e->id();
+    }
+  }
+  return b;
+}
+
 }  // namespace vm::game

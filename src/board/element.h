@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "board/beam.h"
+#include "content/level_codec.h"
 #include "platform/entity.h"
 #include "platform/world.h"
 
@@ -35,7 +37,6 @@ enum type_code : int {
 };
 
 inline constexpr double depth_up = 50;
-inline constexpr int no_tie = 255;
 
 class g_gameobj : public entity {
  public:
@@ -79,5 +80,7 @@ class g_gameobj : public entity {
 
 // The element in a cell of the world's `grid`, or null.
 g_gameobj* element_at(const world& w, int column, int row);
+// The board as the beam sees it now, from the world's `grid`.
+beam_board board_view(const world& w);
 
 }  // namespace vm::game

@@ -20,4 +20,9 @@ void emitter::step() {
   if (ray* r = w().get<ray>(ray_id)) r->angle = angle;
 }
 
+void emitter::answer_beam(const beam_cell&, beam_walk& b) {
+  b.add_point(b.px + 8 * b.sx, b.py + 8 * b.sy, 1);
+  b.set_ready();
+}
+
 }  // namespace vm::game

@@ -11,6 +11,8 @@ class emitter final : public g_gameobj {
   void refresh() override;
   void step() override;
   bool turns_picture() const override { return true; }
+  // The beam stops at the emitter, drawn a little way into it.
+  static void answer_beam(const beam_cell& self, beam_walk& beam);
 };
 
 }  // namespace vm::game

@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "board/element.h"
-#include "content/globals.h"
 #include "platform/numbers.h"
 
 namespace vm::game {
@@ -50,13 +48,11 @@ int quarter_bit(double x, double y) {
   return (bottom ? 4 : 1) << (right ? 1 : 0);
 }
 
-int subtile_at(const world& w, double x, double y) {
+int subtile_at(const beam_board& board, double x, double y) {
   const int cx = int(idiv(x, 64));
   const int cy = int(idiv(y, 64));
   if (cx < 0 || cx >= board_columns || cy < 0 || cy >= board_rows) return 0;
-  const g_gameobj* e = element_at(w, cx, cy);
-  if (!e || !e->solid_kind()) return 0;
-  return (e->mask & quarter_bit(x, y)) ? 1 : 0;
+  return (board.at(cx, cy).solid & quarter_bit(x, y)) ? 1 : 0;
 }
 
 double refl_line_from_probes(int p, double d) {
@@ -72,13 +68,13 @@ double refl_line_from_probes(int p, double d) {
   return line_of[p & 15];
 }
 
-double get_refl_angle(const world& w, double x, double y, double d) {
-  if (!subtile_at(w, x + angle_modx(d), y + angle_mody(d))) return -1;
+double get_refl_angle(const beam_board& board, double x, double y, double d) {
+  if (!subtile_at(board, x + angle_modx(d), y + angle_mody(d))) return -1;
   int p = 0;
-  if (subtile_at(w, x - 2, y - 2)) p += 1;
-  if (subtile_at(w, x + 2, y - 2)) p += 2;
-  if (subtile_at(w, x - 2, y + 2)) p += 4;
-  if (subtile_at(w, x + 2, y + 2)) p += 8;
+  if (subtile_at(board, x - 2, y - 2)) p += 1;
+  if (subtile_at(board, x + 2, y - 2)) p += 2;
+  if (subtile_at(board, x - 2, y + 2)) p += 4;
+  if (subtile_at(board, x + 2, y + 2)) p += 8;
   return refl_line_from_probes(p, d);
 }
 

@@ -14,4 +14,10 @@ void lever::timer(int n) {
   if (n == touch_timer) touche = 0;
 }
 
+void lever::answer_beam(const beam_cell&, beam_walk& b) {
+  b.event(beam_event_kind::lever_touched);
+  b.add_point(b.px, b.py, 1);
+  if (b.centred) b.set_ready();
+}
+
 }  // namespace vm::game

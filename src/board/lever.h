@@ -12,6 +12,8 @@ class lever final : public g_gameobj {
 
   void refresh() override;
   void timer(int n) override;
+  // The beam entering the cell touches the lever (play throws it) and stops at its centre.
+  static void answer_beam(const beam_cell& self, beam_walk& beam);
 };
 
 }  // namespace vm::game

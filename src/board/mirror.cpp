@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "board/geometry.h"
 #include "board/ray.h"
 #include "content/globals.h"
 #include "content/helpers.h"
@@ -43,6 +44,14 @@ void mirror::step() {
   }
   frame = position;
   if (glob(w()).selected == id() && depth_ != depth_up) glob(w()).selected = no_entity;
+}
+
+void mirror::answer_beam(const beam_cell& self, beam_walk& b) {
+  if (!b.centred) return;
+  b.add_point(b.px, b.py, 1);
+  const double nd = angle_reflection(b.angle(), self.angle);
+  if (nd == angle_neg(b.angle())) b.set_overload(overload_cause::sent_back);
+  b.angle() = nd;
 }
 
 void mirror::press() {

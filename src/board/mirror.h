@@ -17,6 +17,8 @@ class mirror final : public g_gameobj {
   void press() override;
   // One position counter-clockwise (+1) or clockwise (-1), wrapping.
   void turn(int steps);
+  // At its centre the beam reflects off the mirror's line; straight back is an overload.
+  static void answer_beam(const beam_cell& self, beam_walk& beam);
 };
 
 // Wraps a position into 0 <= p < count.

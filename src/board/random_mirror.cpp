@@ -2,6 +2,7 @@
 #include "board/random_mirror.h"
 
 #include "board/controller.h"
+#include "board/mirror.h"
 #include "board/ray.h"
 #include "platform/world.h"
 
@@ -23,6 +24,12 @@ void random::step() {
     angle = w().play_random().irandom(31) * 11.25;
     wait = 2;
   }
+}
+
+void random::answer_beam(const beam_cell& self, beam_walk& b) {
+  b.met_random();
+  if (b.centred && !b.contact()) b.event(beam_event_kind::random_centre);
+  mirror::answer_beam(self, b);
 }
 
 }  // namespace vm::game

@@ -1,9 +1,6 @@
-// The trace steps 16 pixels at a time and looks 4 pixels further ahead to find the cell it
-// is about to enter; elements act on it there.
+// Every frame the beam is walked over the board as it stands; what it met is applied after the
+// walk, in the order it was met.
 #include "board/ray.h"
-
-#include <cmath>
-#include <cstdint>
 
 #include "board/board_ops.h"
 #include "board/controller.h"
@@ -23,26 +20,25 @@
 namespace vm::game {
 namespace {
 
-// The trace only ever stands on whole pixels: cell centres plus whole steps.
-bool centred(double x, double y) {
-  return std::int64_t(x) % 64 == 32 && std::int64_t(y) % 64 == 32;
-}
-
 sound_id sound_named(const char* name) { return art_registry::get().sound(name); }
 
-// The other teleport of the same colour; of several, the last made (ids only grow).
-const g_gameobj* teleport_partner(const g_gameobj& t) {
-  const g_gameobj* best = nullptr;
-  for (int c = 0; c < board_columns; ++c) {
-    for (int r = 0; r < board_rows; ++r) {
-      const g_gameobj* e = element_at(t.w(), c, r);
-      if (e && e != &t && e->code == t.code && (!best || e->id() > best->id())) best = e;
-    }
-  }
-  return best;
-}
-
 }  // namespace
+
+meter_change meter_after_walk(double load_level, const beam_walk_result& walk, bool active) {
+  meter_change m;
+  double load = load_level;
+  if (active) {
+    for (const beam_event& e : walk.events) {
+      if (e.kind == beam_event_kind::mine_hit) load += 2;
+    }
+    if (walk.overload) load += 1;
+  }
+  m.raised = load;
+  if (load > 255) load = 255;
+  if (!walk.overload && !walk.contact && load > 0 && active) load -= 1;
+  m.after = load;
+  return m;
+}
 
 void ray::create() {
   depth = 50;
@@ -56,19 +52,7 @@ void ray::step() {
 }
 
 void ray::add_ray_point(double px, double py, int flag) {
-  if (flag == 1 && !ray_coords.empty()) {
-    const ray_point& last = ray_coords.back();
-    for (std::size_t i = 1; i < ray_coords.size(); ++i) {
-      const ray_point& earlier = ray_coords[i];
-      const ray_point& before = ray_coords[i - 1];
-      if (earlier.x == px && earlier.y == py && before.flag == 1 && before.x == last.x &&
-          before.y == last.y) {
-        overload = true;
-        return;
-      }
-    }
-  }
-  ray_coords.push_back({px, py, flag});
+  if (!add_beam_point(ray_coords, px, py, flag)) overload = true;
 }
 
 void ray::trace() {
@@ -79,176 +63,75 @@ void ray::trace() {
     controller_id = ctrl ? ctrl->id() : no_entity;
   }
   const bool active = ctrl && truthy(ctrl->active);
-  ready = false;
-  overload = false;
-  contact = false;
-  ray_coords.clear();
-
   const point origin = board_origin(wd);
-  double px = idiv(x - origin.x, 64) * 64 + 32;
-  double py = idiv(y - origin.y, 64) * 64 + 32;
-  add_ray_point(px + 8 * angle_modx(angle), py + 8 * angle_mody(angle), 1);
-  bool met_random = false;
-  double step_angle = angle;
-  int sx = angle_modx(angle), sy = angle_mody(angle);
+  const double px = idiv(x - origin.x, 64) * 64 + 32;
+  const double py = idiv(y - origin.y, 64) * 64 + 32;
+  walk_beam(board_view(wd), px, py, angle, last_walk);
+  ray_coords = last_walk.points;
+  ready = last_walk.ready;
+  overload = last_walk.overload;
+  contact = last_walk.contact;
+  angle = last_walk.angle;
+  apply_events(active);
+  update_meter(active);
+}
 
-  for (int pass = 0; !ready && !overload; ++pass) {
-    if (pass >= max_passes) {
-      overload = true;
-      break;
-    }
-    if (angle != step_angle) {
-      step_angle = angle;
-      sx = angle_modx(angle);
-      sy = angle_mody(angle);
-    }
-    px += 16 * sx;
-    py += 16 * sy;
-    const double nx = px + 4 * sx, ny = py + 4 * sy;
-    const int cx = int(nx) / 64, cy = int(ny) / 64;  // whole pixels: truncation is div
-    if (cx < 0 || cx >= board_columns || cy < 0 || cy >= board_rows || px < 0 || py < 0) {
-      ready = true;
-      px += 96 * sx;
-      py += 96 * sy;
-      add_ray_point(px, py, 1);
-      break;
-    }
-    g_gameobj* e = element_at(w(), cx, cy);
-    if (!e || !e->fully_up()) continue;
-    const bool at_centre = centred(px, py);
-
-    switch (e->code) {
-      case tc_teleport_0:
-      case tc_teleport_0 + 1:
-      case tc_teleport_0 + 2:
-      case tc_teleport_0 + 3:
-      case tc_teleport_4: {
-        if (!at_centre) break;
-        add_ray_point(px, py, 1);
-        if (const g_gameobj* partner = teleport_partner(*e)) {
-          px = partner->board_x();
-          py = partner->board_y();
-        }
-        add_ray_point(px, py, 0);
+void ray::apply_events(bool active) {
+  (void)active;
+  world& wd = w();
+  board_controller* ctrl = wd.get<board_controller>(controller_id);
+  for (const beam_event& ev : last_walk.events) {
+    const int cx = ev.cell % board_columns, cy = ev.cell / board_columns;
+    g_gameobj* e = element_at(wd, cx, cy);
+    switch (ev.kind) {
+      case beam_event_kind::contact:
+        if (ctrl) ctrl->connected = 1;
+        break;
+      case beam_event_kind::random_centre: {
+        const sound_id s = sound_named("snd_random_mirror");
+        if (!wd.svc().sound->sound_playing(s)) play_sfx(wd, s);
         break;
       }
-      case tc_random:
-      case tc_mirror: {
-        if (e->code == tc_random) {
-          met_random = true;
-          const sound_id s = sound_named("snd_random_mirror");
-          if (at_centre && !wd.svc().sound->sound_playing(s) && !contact) play_sfx(w(), s);
-        }
-        if (!at_centre) break;
-        add_ray_point(px, py, 1);
-        const double nd = angle_reflection(angle, e->angle);
-        if (nd == angle_neg(angle)) overload = true;
-        angle = nd;
-        break;
-      }
-      case tc_rtile_4:
-      case tc_rtile_3:
-      case tc_rtile_2I:
-      case tc_rtile_2X:
-      case tc_rtile_1: {
-        const double r = get_refl_angle(w(), px, py, angle);
-        if (r < 0) break;
-        const double nd = angle_reflection(angle, r);
-        if (nd == angle_neg(angle)) {
-          overload = true;
-          add_ray_point(nx, ny, 1);
-        } else {
-          angle = nd;
-          add_ray_point(px, py, 1);
-        }
-        break;
-      }
-      case tc_atile_4:
-      case tc_atile_3:
-      case tc_atile_2I:
-      case tc_atile_2X:
-      case tc_atile_1:
-        if (get_refl_angle(w(), px, py, angle) < 0) break;
-        add_ray_point(nx, ny, 1);
-        ready = true;
-        break;
-      case tc_receiver:
-      case tc_emitter:
-        if (e->code == tc_receiver && angle == angle_neg(e->angle)) {
-          contact = true;
-          if (ctrl) ctrl->connected = 1;
-        }
-        add_ray_point(px + 8 * sx, py + 8 * sy, 1);
-        ready = true;
-        break;
-      case tc_switch: {
-        if (!at_centre) break;
-        add_ray_point(px, py, 1);
-        ready = true;
-        if (!e->exploding) play_sfx(w(), "snd_switch_hit");
+      case beam_event_kind::switch_hit: {
+        if (!e) break;
+        if (!e->exploding) play_sfx(wd, "snd_switch_hit");
         e->byte[3] -= 1;
         if (e->byte[3] <= 0 && !e->exploding) {
           explode(*e);
-          const double wastes = map_inc_value(glob(w()).player_scope, "stats_wastes");
-          achievement_threshold(w(), 7, wastes, 26, 101, 251);
-          glob(w()).switchs -= 1;
-          if (glob(w()).switchs == 0) release_exit(w());
+          const double wastes = map_inc_value(glob(wd).player_scope, "stats_wastes");
+          achievement_threshold(wd, 7, wastes, 26, 101, 251);
+          glob(wd).switchs -= 1;
+          if (glob(wd).switchs == 0) release_exit(wd);
         }
         break;
       }
-      case tc_mine:
-        if (!at_centre) break;
-        add_ray_point(px, py, 1);
-        overload = true;
-        if (active) load_level += 2;
-        break;
-      case tc_adoor:
-      case tc_rdoor: {
-        if (static_cast<door*>(e)->aligned(angle)) break;
-        if (e->code == tc_adoor) {
-          add_ray_point(nx, ny, 1);
-          ready = true;
-          break;
-        }
-        const double r = get_refl_angle(w(), px, py, angle);
-        if (r < 0) break;
-        const double nd = angle_reflection(angle, r);
-        if (nd == angle_neg(angle)) overload = true;
-        angle = nd;
-        add_ray_point(nx, ny, 1);
-        break;
-      }
-      case tc_lever: {
-        auto* lv = static_cast<lever*>(e);
+      case beam_event_kind::lever_touched: {
+        auto* lv = dynamic_cast<lever*>(e);
+        if (!lv) break;
         lv->timers[lever::touch_timer] = 2;
-        if (lv->touche == 0) switch_lever(w(), cx, cy);
-        add_ray_point(px, py, 1);
-        if (at_centre) ready = true;
+        if (lv->touche == 0) switch_lever(wd, cx, cy);
         break;
       }
-      default:
-        break;
+      case beam_event_kind::mine_hit:
+        break;  // the meter's
     }
   }
-  update_meter(met_random);
 }
 
-void ray::update_meter(bool met_random) {
+void ray::update_meter(bool active) {
   world& wd = w();
   audio& a = *wd.svc().sound;
-  const bool active = controller_active(wd);
+  const meter_change m = meter_after_walk(load_level, last_walk, active);
   const sound_id over = sound_named("snd_overload");
   if (overload && active) {
-    load_level += 1;
-    if (!a.sound_playing(over) && load_level < 255) play_sfx(w(), over);
-    a.set_pitch(over, 1 + load_level / 64);
+    if (!a.sound_playing(over) && m.raised < 255) play_sfx(wd, over);
+    a.set_pitch(over, 1 + m.raised / 64);
   } else if (a.sound_playing(over)) {
     a.stop_sound(over);
   }
   const sound_id rnd = sound_named("snd_random_mirror");
-  if (a.sound_playing(rnd) && (!active || contact || !met_random)) a.stop_sound(rnd);
-  if (load_level > 255) load_level = 255;
-  if (!overload && !contact && load_level > 0 && active) load_level -= 1;
+  if (a.sound_playing(rnd) && (!active || contact || !last_walk.met_random)) a.stop_sound(rnd);
+  load_level = m.after;
 }
 
 void ray::draw(gfx& g) {

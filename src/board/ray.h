@@ -1,18 +1,21 @@
-// The beam: traced afresh from the emitter every frame, drawn as a glowing line.
+// The beam: walked afresh from the emitter every frame, drawn as a glowing line.
 #pragma once
 
 #include <vector>
 
+#include "board/beam.h"
 #include "platform/entity.h"
 
 namespace vm::game {
 
-struct ray_point {
-  double x = 0;
-  double y = 0;
-  int flag = 1;  // 1 reached by a drawn segment, 0 the arrival of a teleport jump
-  bool operator==(const ray_point&) const = default;
+// The overload meter after one walk: raised by an overloaded frame (three times as much on a
+// mine), capped at 255, then lowered by a clear frame without contact; it moves only while the
+// attempt is live. `raised` is the value before the cap, which the overload sound's pitch follows.
+struct meter_change {
+  double raised = 0;
+  double after = 0;
 };
+meter_change meter_after_walk(double load_level, const beam_walk_result& walk, bool active);
 
 class ray final : public entity {
  public:
@@ -23,22 +26,20 @@ class ray final : public entity {
   bool contact = false;
   double load_level = 0;
   entity_id controller_id = no_entity;  // the controller found by the last trace
-
-  // A trace that passes this many steps is caught in a loop the point test cannot see
-  // (teleports alone) and counts as an overload.
-  static constexpr int max_passes = 2048;
+  beam_walk_result last_walk;           // this frame's walk, with what it met
 
   void create() override;
   void step() override;
   void draw(gfx& g) override;
 
-  // One whole trace, with its effects on the board and the meter.
+  // One whole trace: the walk over the board as it stands, then what it met applied.
   void trace();
   // Appends a point unless it would draw a segment a second time (then: overload).
   void add_ray_point(double x, double y, int flag);
 
  private:
-  void update_meter(bool met_random);
+  void apply_events(bool active);
+  void update_meter(bool active);
 };
 
 }  // namespace vm::game

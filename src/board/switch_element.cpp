@@ -8,6 +8,13 @@
 
 namespace vm::game {
 
+void switch_::answer_beam(const beam_cell&, beam_walk& b) {
+  if (!b.centred) return;
+  b.add_point(b.px, b.py, 1);
+  b.set_ready();
+  b.event(beam_event_kind::switch_hit);
+}
+
 void switch_::refresh() { sprite = art_registry::get().picture("el_switch"); }
 
 void switch_::removed() {

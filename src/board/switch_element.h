@@ -10,6 +10,8 @@ class switch_ final : public g_gameobj {
   void refresh() override;
   void removed() override;
   void draw_extra(gfx& g, double scale, bool up) override;
+  // The beam stops on the switch's centre, wearing it by one a frame.
+  static void answer_beam(const beam_cell& self, beam_walk& beam);
 };
 
 }  // namespace vm::game

@@ -9,4 +9,9 @@ void teleport::refresh() {
   frame = colour_index;
 }
 
+void teleport::answer_beam(const beam_cell&, beam_walk& b) {
+  if (!b.centred) return;
+  b.teleport(b.board().teleport_partner(b.cell));
+}
+
 }  // namespace vm::game

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "board/geometry.h"
+
 namespace vm::game {
 
 int wall_mask(wall_shape shape, double orientation) {
@@ -24,6 +26,25 @@ void wall::refresh() {
                                        names[int(shape())]);
   mask = wall_mask(shape(), byte[0]);
   frame = shape() == wall_shape::full ? 0 : byte[0];
+}
+
+void wall::answer_reflecting(const beam_cell&, beam_walk& b) {
+  const double r = get_refl_angle(b.board(), b.px, b.py, b.angle());
+  if (r < 0) return;
+  const double nd = angle_reflection(b.angle(), r);
+  if (nd == angle_neg(b.angle())) {
+    b.set_overload(overload_cause::sent_back);
+    b.add_point(b.nx, b.ny, 1);
+  } else {
+    b.angle() = nd;
+    b.add_point(b.px, b.py, 1);
+  }
+}
+
+void wall::answer_absorbing(const beam_cell&, beam_walk& b) {
+  if (get_refl_angle(b.board(), b.px, b.py, b.angle()) < 0) return;
+  b.add_point(b.nx, b.ny, 1);
+  b.set_ready();
 }
 
 }  // namespace vm::game

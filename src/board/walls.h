@@ -16,6 +16,10 @@ class wall : public g_gameobj {
   virtual bool absorbing() const = 0;
   bool solid_kind() const override { return true; }
   void refresh() override;
+  // A reflecting wall bounces the beam off the line its quarters make; straight back is an
+  // overload. An absorbing one stops the beam where it would bounce.
+  static void answer_reflecting(const beam_cell& self, beam_walk& beam);
+  static void answer_absorbing(const beam_cell& self, beam_walk& beam);
 };
 
 template <wall_shape S, bool Absorbing>

@@ -71,22 +71,23 @@ class bounce_test : public board_test {};
 TEST_F(bounce_test, a_beam_meeting_a_wall_finds_the_line_it_hits) {
   load(rec(0, 0, tc_emitter) + rec(14, 8, tc_receiver) + rec(5, 2, tc_rtile_4) +
        rec(8, 4, tc_rtile_1, 0));  // top-right quarter only
+  const beam_board b = board_view(game.w());
   // Up into the underside of the full wall at (5, 2): straight back.
   const double under = 64 * 3 + 1;  // just below the wall: one step up is inside it
-  EXPECT_EQ(get_refl_angle(game.w(), cx(5), under, 90), 180);
+  EXPECT_EQ(get_refl_angle(b, cx(5), under, 90), 180);
   EXPECT_EQ(angle_reflection(90, 180), angle_neg(90));
   // At 45 degrees meeting the underside at a cell edge: off the horizontal line.
-  EXPECT_EQ(get_refl_angle(game.w(), cx(5) - 32 + 2, under, 45), 180);
+  EXPECT_EQ(get_refl_angle(b, cx(5) - 32 + 2, under, 45), 180);
   EXPECT_EQ(angle_reflection(45, 180), 315);
   // At 45 meeting only the bottom-left corner of the quarter at (8, 4): sent back.
   const double qx = 64 * 8 + 32 + 1, qy = 64 * 4 + 32;  // just left of and below the quarter
-  EXPECT_EQ(get_refl_angle(game.w(), qx - 2, qy + 2, 45), 135);
+  EXPECT_EQ(get_refl_angle(b, qx - 2, qy + 2, 45), 135);
   EXPECT_EQ(angle_reflection(45, 135), 225);
   // Along the centre line, rightwards, through that quarter's cell: no bounce.
-  EXPECT_EQ(get_refl_angle(game.w(), 64 * 8, cy(4), 0), -1);
-  EXPECT_EQ(get_refl_angle(game.w(), cx(8), cy(4), 0), -1);
+  EXPECT_EQ(get_refl_angle(b, 64 * 8, cy(4), 0), -1);
+  EXPECT_EQ(get_refl_angle(b, cx(8), cy(4), 0), -1);
   // Nothing ahead: no bounce.
-  EXPECT_EQ(get_refl_angle(game.w(), cx(3), cy(3), 0), -1);
+  EXPECT_EQ(get_refl_angle(b, cx(3), cy(3), 0), -1);
 }
 
 }  // namespace

@@ -105,8 +105,14 @@ TEST_F(ray_test, a_pair_carries_the_beam_and_a_teleport_only_cycle_ends_as_an_ov
        rec(4, 6, tc_teleport_0) + receiver_corner);
   ray& cycle = trace();
   EXPECT_TRUE(cycle.overload);
-  EXPECT_EQ(cycle.ray_coords[2], (ray_point{cx(4), cy(6), 0}));
-  EXPECT_LE(cycle.ray_coords.size(), std::size_t(2 * ray::max_passes + 2));
+  EXPECT_EQ(cycle.last_walk.cause, overload_cause::teleport_loop);
+  // The loop is drawn once: from the first arrival at (4, 6) through (7, 6) back to (4, 6).
+  const std::vector<ray_point> once = {{cx(0) + 16, cy(2), 1},
+                                       {cx(2), cy(2), 1},
+                                       {cx(4), cy(6), 0},
+                                       {cx(7), cy(6), 1},
+                                       {cx(4), cy(6), 0}};
+  EXPECT_EQ(cycle.ray_coords, once);
 }
 
 TEST_F(ray_test, only_a_head_on_beam_makes_contact) {

@@ -22,8 +22,11 @@ CLEAN = {
     "progress/store.cpp": '#include "ui/button.h"\n',
     "startup/boot.cpp": '#include "progress/store.h"\n',
     "board/ray.cpp": '#include "board/ray.h"\n#include "startup/boot.h"\n#include "ray_steps.h"\n',
+    "solver/search.cpp": '#include "board/ray.h"\n',
     "online/news.cpp": '#include "startup/boot.h"\n#include "platform/http.h"\n',
-    "play/game_gui.cpp": '#include "board/ray.h"\n#  include <board/element.h>\n',
+    "play/game_gui.cpp": (
+        '#include "board/ray.h"\n#  include <board/element.h>\n#include "solver/search.h"\n'
+    ),
     "menus/menu_scene.cpp": '#include "play/game_gui.h"\n#include "online/news.h"\n',
     "editor/editor.cpp": '#include "play/game_gui.h"\n#include "online/news.h"\n',
     "game/setup.cpp": (
@@ -54,8 +57,10 @@ FAULTS = [
      "{src}/play/result.cpp includes '../board/ray.h' through '..'"),
     ("parent folder inside an allowed path", "menus/x.cpp", '#include "play/../board/ray.h"\n',
      "{src}/menus/x.cpp includes 'play/../board/ray.h' through '..'"),
-    ("a folder the table does not place", "solver/search.cpp", '#include "board/ray.h"\n',
-     "folder 'solver' has no place in the layering table"),
+    ("a folder the table does not place", "lab/search.cpp", '#include "board/ray.h"\n',
+     "folder 'lab' has no place in the layering table"),
+    ("the solver reaching play", "solver/hints.cpp", '#include "play/game_gui.h"\n',
+     "{src}/solver/hints.cpp (solver) may not include play/game_gui.h"),
 ]
 
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "content/content_files.h"
-#include "levels/checker.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "solver/check.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ const char* const usage =
 struct options {
   std::string data_dir;
   int level = -1;
-  vm::levels::search_limits limits;
+  vm::solver::search_limits limits;
   bool quiet = false;
   bool verbose = false;
   bool help = false;
@@ -79,12 +79,12 @@ std::optional<options> parse(int argc, char** argv) {
 }
 
 // Where a solution leaves the mirrors: " (7,4)=4 (12,1)=28".
-std::string final_positions(const std::string& level, const std::vector<vm::levels::turn>& turns) {
+std::string final_positions(const std::string& level, const std::vector<vm::solver::turn>& turns) {
   std::string out;
-  for (const vm::levels::board_record& r : vm::levels::read_board(level).records) {
+  for (const vm::game::element_record& r : vm::solver::read_board(level).records) {
     if (r.code != 1) continue;  // mirrors
     int p = r.bytes[0];
-    for (const vm::levels::turn& t : turns) {
+    for (const vm::solver::turn& t : turns) {
       if (t.column == r.column && t.row == r.row) p = ((p + t.steps) % 32 + 32) % 32;
     }
     out += " (" + std::to_string(r.column) + "," + std::to_string(r.row) + ")=" + std::to_string(p);
@@ -132,31 +132,39 @@ int main(int argc, char** argv) {
   const auto began = std::chrono::steady_clock::now();
   int failed = 0, unproven = 0;
   for (const int n : levels) {
-    const vm::levels::level_result r = vm::levels::check_level(data_dir, n, opts->limits);
-    const bool ok = r.outcome == vm::levels::verdict::solved && r.full >= 0;
-    if (vm::levels::level_failed(r))
+    const vm::solver::level_result r = vm::solver::check_level(places, n, opts->limits);
+    const bool ok = r.outcome == vm::solver::verdict::solved && r.full >= 0;
+    if (vm::solver::level_failed(r))
       ++failed;
-    else if (r.outcome == vm::levels::verdict::not_proven)
+    else if (r.outcome == vm::solver::verdict::not_proven)
       ++unproven;
     if (opts->quiet && ok) continue;
-    std::printf("%s\n", vm::levels::result_line(r).c_str());
+    std::printf("%s\n", vm::solver::result_line(r).c_str());
     for (const std::string& w : r.warnings) std::printf("level %d: warning: %s\n", n, w.c_str());
     if (opts->verbose) {
-      if (r.full >= 0) {
-        for (const std::string& p : vm::levels::replay(data_dir, n, r.full_turns).pictures)
+      const std::string level = vm::game::level_string(places, n);
+      if (r.outcome != vm::solver::verdict::errors) {
+        const auto& plan = r.full >= 0 ? r.full_win.moves : r.shortest.moves;
+        for (const std::string& p : vm::solver::replay(level, plan).pictures)
           std::printf("%s", p.c_str());
-      } else {
-        std::printf("%s", vm::levels::draw_board(data_dir, n).c_str());
       }
-      if (r.fewest >= 0)
-        std::printf("  fewest: %s\n", vm::levels::describe_turns(r.fewest_turns).c_str());
+      if (r.fewest >= 0) {
+        std::printf("  shortest: %d moves, %d turns, won at frame %d, meter peak %d: %s\n",
+                    r.fewest_moves, r.fewest, r.shortest.won_at, r.shortest.peak_meter,
+                    vm::solver::describe_moves(r.shortest.moves).c_str());
+        std::printf("  mirrors that move:");
+        for (const auto& [c, row] : r.shortest.mirrors()) std::printf(" (%d,%d)", c, row);
+        std::printf("\n");
+      }
       if (r.full >= 0) {
-        std::printf("  100%%:   %s\n", vm::levels::describe_turns(r.full_turns).c_str());
+        std::printf("  100%%:     %d moves, %d turns, won at frame %d, meter peak %d: %s\n",
+                    r.full_moves, r.full, r.full_win.won_at, r.full_win.peak_meter,
+                    vm::solver::describe_moves(r.full_win.moves).c_str());
         std::printf("  100%% ends with the mirrors at:%s\n",
-                    final_positions(vm::game::level_string(places, n), r.full_turns).c_str());
+                    final_positions(level, r.full_turns).c_str());
       }
-      std::printf("  %zu boards, %zu played out, %zu undecided, %.2f s\n", r.states, r.simulated,
-                  r.undecided, r.seconds);
+      std::printf("  %zu boards, %zu moves played out, %zu frames, %zu undecided, %.3f s\n",
+                  r.states, r.simulated, r.frames, r.undecided, r.seconds);
     }
     std::fflush(stdout);
   }

@@ -1,4 +1,6 @@
-// The level checker: board errors, the fewest-turn search on small boards, and the shipped levels.
+// The level checker: board errors, the shortest-win search on small boards, and the shipped levels.
+#include "solver/check.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,10 +10,9 @@
 
 #include "content/content_files.h"
 #include "harness/test_game.h"
-#include "levels/checker.h"
 #include "platform/world.h"
 
-namespace vm::levels {
+namespace vm::solver {
 namespace {
 
 // Type codes as the level string stores them (type code + 1).
@@ -46,7 +47,14 @@ class level_folder final {
   }
   const std::string& path() const { return dir_.path(); }
   level_result check(int level = 0, const search_limits& limits = {}) const {
-    return check_level(dir_.path(), level, limits);
+    file_places places;
+    places.data_dir = dir_.path();
+    return check_level(places, level, limits);
+  }
+  std::string level(int n = 0) const {
+    file_places places;
+    places.data_dir = dir_.path();
+    return game::level_string(places, n);
   }
 
  private:
@@ -132,12 +140,15 @@ TEST(search, finds_the_fewest_turns_of_one_mirror) {
   EXPECT_EQ(result_line(f.check()), "level 0: ok, solved in 6 turns, 100% in 6 turns");
 }
 
-TEST(search, gives_turns_that_reach_the_receiver_when_replayed) {
+TEST(search, gives_moves_that_win_when_replayed) {
   const level_folder f({one_mirror(10)});
   const level_result r = f.check();
-  EXPECT_TRUE(replay(f.path(), 0, r.fewest_turns).contact);
-  std::vector<turn> short_one(r.fewest_turns.begin(), r.fewest_turns.end() - 1);
-  EXPECT_FALSE(replay(f.path(), 0, short_one).contact);
+  const replay_result played = replay(f.level(), r.shortest.moves);
+  EXPECT_TRUE(played.won);
+  EXPECT_EQ(played.won_at, r.shortest.won_at);
+  std::vector<planned_move> short_one = r.shortest.moves;
+  short_one.back().steps += short_one.back().steps > 0 ? -1 : 1;
+  EXPECT_FALSE(replay(f.level(), short_one).won);
 }
 
 TEST(search, proves_a_walled_in_receiver_unsolvable) {
@@ -170,10 +181,10 @@ TEST(search, counts_the_turns_a_switch_off_the_way_costs_the_hundred_percent) {
     ASSERT_EQ(r.outcome, verdict::solved);
     EXPECT_EQ(r.fewest, c.fewest);
     EXPECT_EQ(r.full, c.full);
-    const replay_result full = replay(f.path(), 0, r.full_turns);
-    EXPECT_TRUE(full.contact);
+    const replay_result full = replay(f.level(), r.full_win.moves);
+    EXPECT_TRUE(full.won);
     EXPECT_EQ(full.switches_left, 0);
-    EXPECT_EQ(replay(f.path(), 0, r.fewest_turns).switches_left, c.fewest == c.full ? 0 : 1);
+    EXPECT_EQ(replay(f.level(), r.shortest.moves).switches_left, c.fewest == c.full ? 0 : 1);
   }
 }
 
@@ -261,18 +272,18 @@ class shipped_level : public testing::TestWithParam<int> {};
 
 TEST_P(shipped_level, is_sound_and_proven_solvable_at_one_hundred_percent) {
   const int n = GetParam();
-  const level_result r = check_level(VM_TEST_DATA_DIR, n);
+  const level_result r = check_level(shipped(), n);
   EXPECT_TRUE(r.errors.empty()) << result_line(r);
   EXPECT_TRUE(r.warnings.empty()) << "level " << n << ": " << r.warnings.front();
   EXPECT_EQ(r.outcome, verdict::solved) << result_line(r);
   EXPECT_GE(r.full, 0) << result_line(r);
   EXPECT_GT(r.fewest, 0) << "level " << n << " must not start solved";
-  const replay_result played = replay(VM_TEST_DATA_DIR, n, r.full_turns);
-  EXPECT_TRUE(played.contact);
+  const replay_result played = replay(game::level_string(shipped(), n), r.full_win.moves);
+  EXPECT_TRUE(played.won);
   EXPECT_EQ(played.switches_left, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(data, shipped_level, testing::ValuesIn(shipped_levels()));
 
 }  // namespace
-}  // namespace vm::levels
+}  // namespace vm::solver
