@@ -18,13 +18,10 @@ void explode(g_gameobj& e) {
 }
 
 void switch_lever(world& w, int column, int row) {
-  if (lever* l = dynamic_cast<lever*>(element_at(w, column, row))) {
-    l->touche = 1;
-    l->frame = l->frame == 1 ? 0 : 1;
-  }
+  if (lever* l = dynamic_cast<lever*>(element_at(w, column, row))) l->thrown();
   for (g_gameobj* e : w.each<g_gameobj>(true)) {
     if (e->tie_column() == column && e->tie_row() == row) {
-      e->depth_ch = 10;
+      e->start_moving();
       w.create<square_fx>(e->x, e->y);
     }
   }

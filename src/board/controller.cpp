@@ -1,9 +1,12 @@
 // Lookups of the scene's controller; a board without one behaves as a paused attempt.
 #include "board/controller.h"
 
+#include "content/globals.h"
 #include "platform/numbers.h"
 
 namespace vm::game {
+
+void board_controller::set_switches(double n) { glob(w()).switchs = n; }
 
 board_controller* controller(const world& w) { return w.first<board_controller>(true); }
 

@@ -66,6 +66,8 @@ class g_gameobj : public entity {
   }
 
   bool inactive() const;  // bit 2 of byte[1]: sunk into the board
+  // Starts sinking when up, rising when sunk; a second start on the way changes nothing.
+  void start_moving() { depth_ch = 10; }
   // Up, active and still: the beam acts on it and it can be selected.
   bool fully_up() const { return !inactive() && depth_ == depth_up; }
   int column() const;

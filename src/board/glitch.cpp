@@ -102,8 +102,7 @@ void glitch::press() {
   globals& g = glob(w());
   g.score += 25;
   explode(*this);
-  c->terminator_count += 1;
-  if (c->terminator_count > 20) achievement_do(w(), 5);
+  if (c->count_glitch() > 20) achievement_do(w(), 5);
   const double ever = map_inc_value(g.player_scope, "stats_glitches");
   achievement_threshold(w(), 6, ever, 26, 51, 101);
   save_player_scope(w());

@@ -1,29 +1,15 @@
-// Every frame the beam is walked over the board as it stands; what it met is applied after the
-// walk, in the order it was met.
+// Every frame the beam is walked over the board as it stands; the ray keeps the path and its
+// own meter, and hands what the walk met to the controller.
 #include "board/ray.h"
 
-#include "board/board_ops.h"
 #include "board/controller.h"
-#include "board/doors.h"
 #include "board/element.h"
 #include "board/geometry.h"
-#include "board/lever.h"
-#include "content/globals.h"
-#include "content/helpers.h"
-#include "content/sound.h"
 #include "platform/gfx.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
-#include "progress/achievements.h"
-#include "progress/store.h"
 
 namespace vm::game {
-namespace {
-
-sound_id sound_named(const char* name) { return art_registry::get().sound(name); }
-
-}  // namespace
-
 meter_change meter_after_walk(double load_level, const beam_walk_result& walk, bool active) {
   meter_change m;
   double load = load_level;
@@ -72,66 +58,18 @@ void ray::trace() {
   overload = last_walk.overload;
   contact = last_walk.contact;
   angle = last_walk.angle;
-  apply_events(active);
-  update_meter(active);
+  last_meter = meter_after_walk(load_level, last_walk, active);
+  load_level = last_meter.after;
+  // What the walk met belongs to the attempt: it applies the wear, the levers, the contact
+  // and the sounds.
+  if (ctrl) ctrl->beam_walked(*this, active);
 }
 
-void ray::apply_events(bool active) {
-  (void)active;
-  world& wd = w();
-  board_controller* ctrl = wd.get<board_controller>(controller_id);
-  for (const beam_event& ev : last_walk.events) {
-    const int cx = ev.cell % board_columns, cy = ev.cell / board_columns;
-    g_gameobj* e = element_at(wd, cx, cy);
-    switch (ev.kind) {
-      case beam_event_kind::contact:
-        if (ctrl) ctrl->connected = 1;
-        break;
-      case beam_event_kind::random_centre: {
-        const sound_id s = sound_named("snd_random_mirror");
-        if (!wd.svc().sound->sound_playing(s)) play_sfx(wd, s);
-        break;
-      }
-      case beam_event_kind::switch_hit: {
-        if (!e) break;
-        if (!e->exploding) play_sfx(wd, "snd_switch_hit");
-        e->byte[3] -= 1;
-        if (e->byte[3] <= 0 && !e->exploding) {
-          explode(*e);
-          const double wastes = map_inc_value(glob(wd).player_scope, "stats_wastes");
-          achievement_threshold(wd, 7, wastes, 26, 101, 251);
-          glob(wd).switchs -= 1;
-          if (glob(wd).switchs == 0) release_exit(wd);
-        }
-        break;
-      }
-      case beam_event_kind::lever_touched: {
-        auto* lv = dynamic_cast<lever*>(e);
-        if (!lv) break;
-        lv->timers[lever::touch_timer] = 2;
-        if (lv->touche == 0) switch_lever(wd, cx, cy);
-        break;
-      }
-      case beam_event_kind::mine_hit:
-        break;  // the meter's
-    }
-  }
-}
-
-void ray::update_meter(bool active) {
-  world& wd = w();
-  audio& a = *wd.svc().sound;
-  const meter_change m = meter_after_walk(load_level, last_walk, active);
-  const sound_id over = sound_named("snd_overload");
-  if (overload && active) {
-    if (!a.sound_playing(over) && m.raised < 255) play_sfx(wd, over);
-    a.set_pitch(over, 1 + m.raised / 64);
-  } else if (a.sound_playing(over)) {
-    a.stop_sound(over);
-  }
-  const sound_id rnd = sound_named("snd_random_mirror");
-  if (a.sound_playing(rnd) && (!active || contact || !last_walk.met_random)) a.stop_sound(rnd);
-  load_level = m.after;
+bool ray::drain(double amount) {
+  load_level -= amount;
+  if (load_level >= 0) return false;
+  load_level = 0;
+  return true;
 }
 
 void ray::draw(gfx& g) {

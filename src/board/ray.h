@@ -27,19 +27,20 @@ class ray final : public entity {
   double load_level = 0;
   entity_id controller_id = no_entity;  // the controller found by the last trace
   beam_walk_result last_walk;           // this frame's walk, with what it met
+  meter_change last_meter;              // what this frame's walk did to the meter
 
   void create() override;
   void step() override;
   void draw(gfx& g) override;
 
-  // One whole trace: the walk over the board as it stands, then what it met applied.
+  // One whole trace: the walk over the board as it stands, the meter, then what the walk met
+  // handed to the controller.
   void trace();
   // Appends a point unless it would draw a segment a second time (then: overload).
   void add_ray_point(double x, double y, int flag);
-
- private:
-  void apply_events(bool active);
-  void update_meter(bool active);
+  // The meter is the ray's own: nitro asks it to drain, never below empty. True when the
+  // drain went past empty.
+  bool drain(double amount);
 };
 
 }  // namespace vm::game

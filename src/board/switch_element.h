@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/element.h"
+#include "platform/numbers.h"
 
 namespace vm::game {
 
@@ -10,6 +11,12 @@ class switch_ final : public g_gameobj {
   void refresh() override;
   void removed() override;
   void draw_extra(gfx& g, double scale, bool up) override;
+  // One frame of beam on the switch: its strength falls by one. True when that wore it out
+  // and it has not begun exploding: then it explodes.
+  bool wear() {
+    byte[3] -= 1;
+    return byte[3] <= 0 && !truthy(exploding);
+  }
   // The beam stops on the switch's centre, wearing it by one a frame.
   static void answer_beam(const beam_cell& self, beam_walk& beam);
 };

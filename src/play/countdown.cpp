@@ -35,7 +35,7 @@ void countdown::create() {
   timers[tick_timer] = -1;
   y_obj = y;
   y = w().current().height;
-  if (board_controller* c = controller(w())) c->active = 0;
+  if (board_controller* c = controller(w())) c->hold();
 }
 
 void countdown::show_number() const {
@@ -59,7 +59,7 @@ void countdown::timer(int n) {
   secs -= 1;
   show_number();
   if (secs <= 0) {
-    if (board_controller* c = controller(w())) c->active = 1;
+    if (board_controller* c = controller(w())) c->go_live();
     destroy();
   }
 }

@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
+#include "play/beam_events.h"
 #include "play/game_mess.h"
 #include "play/game_pause.h"
 #include "play/transitions.h"
@@ -88,7 +89,7 @@ void game_gui::nanobots_strike() {
     explode(*s);
   }
   play_sfx(w(), "snd_switch");
-  glob(w()).switchs = 0;
+  set_switches(0);
   release_exit(w());
 }
 
@@ -117,9 +118,7 @@ void game_gui::step() {
   if (power_up_nitro == 1) {
     const sound_id nitro = art_registry::get().sound("snd_nitro");
     if (!a.sound_playing(nitro)) play_sfx(w(), nitro);
-    if (r) r->load_level -= 10;
-    if (!r || r->load_level < 0) {
-      if (r) r->load_level = 0;
+    if (!r || r->drain(10)) {
       power_up_nitro = 0;
       a.stop_sound(nitro);
     }
@@ -181,6 +180,21 @@ void game_gui::step() {
     a.stop_sound(art_registry::get().sound("snd_random_mirror"));
   }
 }
+
+void game_gui::start_power_up(const std::string& item) {
+  if (item == "vm_nanobots") {
+    play_sfx(w(), "snd_nanobots");
+    power_up_nanobots = 20;
+    set_switches(0);
+  } else if (item == "vm_time") {
+    power_up_time = 120;
+    play_sfx(w(), "snd_time");
+  } else if (item == "vm_nitro") {
+    power_up_nitro = 1;
+  }
+}
+
+void game_gui::beam_walked(ray& r, bool live) { apply_beam_events(*this, r, live); }
 
 void game_gui::key(int code) {
   if (code == key_escape) w().goto_scene("editor");

@@ -25,6 +25,14 @@ class game_gui final : public board_controller {
   void timer(int n) override;
   void step() override;
   void key(int code) override;
+  void beam_walked(ray& r, bool live) override;
+
+  // The result screen's tally moves the clock's seconds into the score, and a new best
+  // score becomes the level's high score.
+  void tally_second() { time -= 1; }
+  // A power-up used from the pause panel or the result screen takes effect.
+  void start_power_up(const std::string& item);
+  void record_high_score(double score) { high_score = score; }
   void draw(gfx& g) override;
 
   // The HUD centre: the middle of the visible part of the scene.

@@ -50,7 +50,7 @@ std::string padded(double v, int digits) {
 void game_mess::create() {
   frame::create();
   game_gui* ctrl = the_game_gui(w());
-  if (ctrl) ctrl->active = 0;
+  if (ctrl) ctrl->hold();
   won = ctrl && truthy(ctrl->connected);
   x_obj = x;
   x = -width;
@@ -120,14 +120,14 @@ void game_mess::step() {
         }
       }
     } else if (ctrl && ctrl->time > 0) {
-      ctrl->time -= 1;
+      ctrl->tally_second();
       g.score += 1;
       play_sfx(w(), "snd_tally");
       if (g.score > ctrl->high_score) coin_inc = std::floor((g.score - ctrl->high_score) / 10);
     } else if (ctrl && but_yes == no_entity) {
       if (g.score > ctrl->high_score) {
         if (ctrl->high_score > 0) achievement_do(w(), 11);
-        ctrl->high_score = g.score;
+        ctrl->record_high_score(g.score);
       }
       but_yes = wd.create<gb_ok>(x, y)->id();
       wd.get<gb_ok>(but_yes)->panel = id();

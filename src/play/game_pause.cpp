@@ -66,7 +66,7 @@ bool gb_pause::try_pause() {
   audio& a = *wd.svc().sound;
   const sound_id mirror = art_registry::get().sound("snd_random_mirror");
   if (a.sound_playing(mirror)) a.stop_sound(mirror);
-  ctrl->active = 0;
+  ctrl->hold();
   wd.create<game_pause>(0, 0);
   return true;
 }
@@ -136,7 +136,7 @@ void game_pause::step() {
     if (entity* c = wd.get<entity>(children[i])) c->y = y + child_dy[i];
   }
   if (y + height < 0) {
-    if (game_gui* ctrl = the_game_gui(wd)) ctrl->active = 1;
+    if (game_gui* ctrl = the_game_gui(wd)) ctrl->go_live();
     destroy();
   }
 }

@@ -22,18 +22,7 @@ void execute_powerup(entity& from, const std::string& item) {
   }
   gp_powup_deployed* flash = from.w().create<gp_powup_deployed>(from.x, from.y);
   flash->icon = art_registry::get().picture(icon);
-  game_gui* ctrl = the_game_gui(from.w());
-  if (!ctrl) return;
-  if (item == "vm_nanobots") {
-    play_sfx(from.w(), "snd_nanobots");
-    ctrl->power_up_nanobots = 20;
-    g.switchs = 0;
-  } else if (item == "vm_time") {
-    ctrl->power_up_time = 120;
-    play_sfx(from.w(), "snd_time");
-  } else if (item == "vm_nitro") {
-    ctrl->power_up_nitro = 1;
-  }
+  if (game_gui* ctrl = the_game_gui(from.w())) ctrl->start_power_up(item);
 }
 
 void gp_powup_deployed::create() {

@@ -69,7 +69,7 @@ void tutorial_msg::create() {
   message = tutorial_first_msg(int(page));
   max_message = tutorial_last_msg(int(page));
   sprite = tutorial_graphic(int(message));
-  if (board_controller* c = controller(w())) c->active = 0;
+  if (board_controller* c = controller(w())) c->hold();
 }
 
 void tutorial_msg::place_tick(mb_back_settings& t) const {

@@ -112,7 +112,7 @@ TEST_F(glitch_test, a_glitch_with_no_free_diagonal_stays_put_and_scrambles_its_m
   EXPECT_GT(positions.size(), 10u);
 
   // Paused, it neither scrambles nor hums.
-  ctrl()->active = 0;
+  ctrl()->hold();
   game.run(1);
   const double held = at<mirror>(0, 8)->position;
   game.run(100);
@@ -125,13 +125,13 @@ TEST_F(glitch_test, a_tap_scores_counts_and_saves_but_not_while_paused) {
   glitch* g = spawn(7, 7);
   game.run(1);
   EXPECT_TRUE(hum());
-  ctrl()->active = 0;
+  ctrl()->hold();
   game.tap(sx(7), sy(7));
   EXPECT_EQ(glitches(), 1);
   EXPECT_EQ(glob(game.w()).score, 0);
   EXPECT_EQ(scope("stats_glitches"), 0);
 
-  ctrl()->active = 1;
+  ctrl()->go_live();
   game.tap(g->x + 20, g->y - 20);  // the tap lands within the cloud, off its centre
   EXPECT_EQ(glitches(), 0);
   EXPECT_EQ(glob(game.w()).score, 25);
@@ -185,7 +185,7 @@ TEST_F(glitch_test, a_win_explodes_the_swarm_stops_the_hum_and_spawns_no_more) {
   game.run(1);  // the controller sees the win and explodes them; they go when first drawn
   EXPECT_EQ(glitches(), 0);
   EXPECT_FALSE(hum());
-  ctrl()->active = 1;  // even were play live again, a won level spawns nothing
+  ctrl()->go_live();  // even were play live again, a won level spawns nothing
   for (int f = 0; f < 1500; ++f) {
     game.run(1);
     ASSERT_EQ(glitches(), 0);

@@ -141,7 +141,7 @@ TEST_F(ray_test, a_mine_fills_the_meter_in_85_frames_and_a_paused_attempt_freeze
   load(beam_right + rec(3, 4, tc_mine) + receiver_corner);
   game.run(10);
   ASSERT_EQ(beam()->load_level, 30);
-  ctrl()->active = 0;
+  ctrl()->hold();
   game.run(10);
   EXPECT_EQ(beam()->load_level, 30);
 }

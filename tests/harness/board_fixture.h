@@ -61,7 +61,7 @@ class board_test : public ::testing::Test {
     for (entity* e : game.w().each<entity>(true)) e->destroy();
     game.w().start_scene("playground");
     // Live at once, as the countdown would make it.
-    if (board_controller* c = ctrl()) c->active = 1;
+    if (board_controller* c = ctrl()) c->go_live();
   }
 
   ray* beam() { return game.w().first<ray>(true); }

@@ -97,7 +97,7 @@ TEST_F(pause_test, the_button_the_back_key_and_leaving_the_game_each_pause_live_
 }
 
 TEST_F(pause_test, pausing_is_refused_while_the_attempt_is_not_live) {
-  gui().active = 0;
+  gui().hold();
   tap_on(the<gb_pause>());
   game.key(key_back);
   game.run(2);

@@ -175,7 +175,7 @@ TEST_F(attempt_test, OneLifeLessReturnsToTheLevelSelector) {
 TEST_F(attempt_test, CountdownRisesCountsThreeTwoOneAndMakesPlayLive) {
   play_level(7);
   game.run(19);
-  ctrl()->active = 1;  // whatever came before, the countdown holds play still
+  ctrl()->go_live();  // whatever came before, the countdown holds play still
   game.run();
   countdown* cd = w().first<countdown>();
   ASSERT_NE(cd, nullptr);
