@@ -236,6 +236,11 @@ class searcher {
         }
         continue;
       }
+      // Once a win is known, only a win that breaks every switch is still sought.
+      if (!out_.shortest.empty() &&
+          out_of_time(restore_state(level_, nodes_[std::size_t(item.index)].blob), true)) {
+        continue;
+      }
       expand(item.index);
     }
     out_.exhausted = queue_.empty() && out_.cut.empty() && out_.full.empty();
@@ -262,6 +267,7 @@ class searcher {
   // Keeps a settled board unless one as cheap, as early and with as low a meter was kept.
   void add_settled(node n, const settled& s, const std::vector<planned_move>& edge, int parent) {
     if (s.lost) return;
+    if (!s.won && !s.undecided && out_of_time(s.state)) return;
     if (s.turning) out_.met_turning = true;
     if (s.undecided) {
       ++out_.undecided;
@@ -314,6 +320,38 @@ class searcher {
     }
     nodes_.push_back(std::move(n));
     push(index);
+  }
+
+  // No win can come in time from this board: the exit stays closed until every switch has
+  // broken, and the beam wears one switch by one a frame, so the wear still to come, the
+  // frame of contact after it and the frame the win is seen come after the clock runs out.
+  // With `every_switch`, the same for a win that breaks every switch first, exit or not.
+  bool out_of_time(const sim_state& s, bool every_switch = false) const {
+    if (!every_switch && !exit_closed(s)) return false;
+    int wear = 0;
+    for (const sim_element& e : s.el) {
+      if (e.alive && e.code == game::tc_switch) wear += std::max(e.strength, 1);
+    }
+    if (wear == 0) return false;
+    const int time_out = s.frame + s.clock_timer + (s.time - 1) * clock_frames;
+    return s.frame + wear + 2 > time_out;
+  }
+
+  // A full wall, up and tied to the receiver's cell, stands in front of the receiver: the
+  // beam cannot come in at its front until the exit opens.
+  static bool exit_closed(const sim_state& s) {
+    if (s.receiver < 0 || s.switchs <= 0) return false;
+    const sim_element& r = s.el[std::size_t(s.receiver)];
+    if (!r.alive) return false;
+    static constexpr int dx[4] = {1, 0, -1, 0}, dy[4] = {0, -1, 0, 1};
+    const int facing = int(r.angle / 90) & 3;
+    const int fc = r.column() + dx[facing], fr = r.row() + dy[facing];
+    if (fc < 0 || fc >= game::board_columns || fr < 0 || fr >= game::board_rows) return false;
+    const int i = s.grid[std::size_t(game::cell_index(fc, fr))];
+    if (i < 0) return false;
+    const sim_element& w = s.el[std::size_t(i)];
+    return (w.code == game::tc_rtile_4 || w.code == game::tc_atile_4) && w.fully_up() &&
+           w.tie == game::tie_of(r.column(), r.row());
   }
 
   struct kept_entry {
