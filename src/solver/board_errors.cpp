@@ -231,7 +231,8 @@ board_report read_board(const std::string& level) {
                              cell_name(tc, tr) + ", where there is no lever or receiver");
     }
   }
-  if (out.errors.empty()) find_teleport_loops(out.records, out);
+  // Named even beside the other errors: a loop is what the game would run into.
+  if (emitters == 1) find_teleport_loops(out.records, out);
   return out;
 }
 

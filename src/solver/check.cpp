@@ -41,11 +41,6 @@ level_result check_level_string(const std::string& text, int level, const search
   res.undecided = found.undecided;
   res.simulated = found.moves_played;
   res.frames = found.frames;
-  if (found.met_teleport_loop) {
-    res.errors.push_back("the beam can run round through teleports for ever");
-    res.outcome = verdict::errors;
-    return finish();
-  }
   const bool chance = found.undecided > 0 || found.met_turning;
   const std::string unforeseen = "random or turning parts in the beam";
   bool random_start = false;

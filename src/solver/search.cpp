@@ -256,7 +256,6 @@ class searcher {
   void note(const simulator& sim) {
     out_.frames += sim.frames;
     out_.walks += sim.walks;
-    if (sim.walk().cause == game::overload_cause::teleport_loop) out_.met_teleport_loop = true;
   }
 
   void push(int index) {

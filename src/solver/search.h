@@ -55,7 +55,6 @@ struct search_outcome {
   std::size_t boards = 0;          // boards reached
   std::size_t undecided = 0;       // boards where a random mirror's direction decides
   bool met_turning = false;        // the beam met mirrors or doors that turn by themselves
-  bool met_teleport_loop = false;  // a walk ran round through teleports alone
   std::size_t moves_played = 0;    // moves played out frame by frame
   std::size_t frames = 0;          // frames played
   std::size_t walks = 0;           // walks of the beam

@@ -1,0 +1,189 @@
+// The search on the clock: boards the clock refuses, chance it cannot foresee, parts that turn by
+// themselves, loops through teleports, and a search started in the middle of an attempt, its plan
+// played through the game.
+#include "solver/search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/mirror.h"
+#include "board/rotate_but.h"
+#include "content/level_codec.h"
+#include "harness/board_fixture.h"
+#include "platform/numbers.h"
+#include "play/game_gui.h"
+#include "solver/board_errors.h"
+#include "solver/check.h"
+#include "solver/live.h"
+
+namespace vm::game::test_board {
+namespace {
+
+element_record piece(int column, int row, int code, int b0 = 0, int b1 = 0, int tie = no_tie,
+                     int b3 = 0) {
+  return {column, row, code, {b0, b1, tie, b3}};
+}
+
+// A beam that snakes along the top row, down the right-hand column and back along the bottom
+// row through switches of the given strength, to a receiver behind a closed exit: it needs no
+// move, only the beam's time.
+std::string snake(int strength) {
+  std::vector<element_record> r{piece(0, 0, tc_emitter, 0)};
+  for (int c = 1; c <= 13; ++c) r.push_back(piece(c, 0, tc_switch, 0, 0, no_tie, strength));
+  r.push_back(piece(14, 0, tc_mirror, 12));  // right to down
+  for (int w = 1; w <= 7; ++w) r.push_back(piece(14, w, tc_switch, 0, 0, no_tie, strength));
+  r.push_back(piece(14, 8, tc_mirror, 20));  // down to left
+  for (int c = 13; c >= 2; --c) r.push_back(piece(c, 8, tc_switch, 0, 0, no_tie, strength));
+  r.push_back(piece(1, 8, tc_atile_4, 0, 0, tie_of(0, 8)));
+  r.push_back(piece(0, 8, tc_receiver, 0));
+  return write_level(r);
+}
+
+TEST(clock, a_board_whose_switches_need_more_beam_than_the_clock_has_is_refused) {
+  // 32 switches of 255 frames each: 136 seconds of beam for a 120-second clock.
+  const solver::level_result refused = solver::check_level_string(snake(255), 0);
+  EXPECT_EQ(refused.outcome, solver::verdict::unsolvable) << solver::result_line(refused);
+  EXPECT_TRUE(solver::level_failed(refused));
+  // At 200 frames a switch the beam's wear alone fits in the clock, and the board wins as
+  // it starts, the frame of the win counted.
+  const solver::level_result won = solver::check_level_string(snake(200), 0);
+  ASSERT_EQ(won.outcome, solver::verdict::solved) << solver::result_line(won);
+  EXPECT_EQ(won.fewest, 0);
+  EXPECT_EQ(won.full, 0);
+  EXPECT_GE(won.full_win.won_at, 32 * 200);
+  EXPECT_LT(won.full_win.won_at, solver::attempt_seconds * solver::clock_frames);
+}
+
+TEST(chance, a_random_mirror_is_proven_only_when_no_line_of_it_changes_the_outcome) {
+  const element_record emitter = piece(1, 4, tc_emitter, 0),
+                       receiver = piece(12, 4, tc_receiver, 2);
+  // In the beam's way on the line to the receiver: some lines make contact, some do not.
+  const solver::level_result met =
+      solver::check_level_string(write_level({emitter, receiver, piece(6, 4, tc_random)}), 0);
+  EXPECT_EQ(met.outcome, solver::verdict::not_proven);
+  EXPECT_EQ(met.why, "random or turning parts in the beam");
+  // Where the first mirror sends the beam at the start, walled in, every line of it ends at a
+  // wall: turning the first mirror on to the receiver is a proof whatever it does meanwhile.
+  std::vector<element_record> walled{emitter, receiver, piece(6, 4, tc_mirror, 4),
+                                     piece(6, 1, tc_random)};
+  for (const auto& [c, r] : {std::pair{5, 0}, {6, 0}, {7, 0}, {5, 1}, {7, 1}, {5, 2}, {7, 2}})
+    walled.push_back(piece(c, r, tc_atile_4));
+  const solver::level_result aside = solver::check_level_string(write_level(walled), 0);
+  EXPECT_EQ(aside.outcome, solver::verdict::solved) << solver::result_line(aside);
+  EXPECT_EQ(aside.fewest, 4);  // the mirror from 45 degrees to 0
+  EXPECT_EQ(aside.undecided, 0u);
+}
+
+TEST(teleports, a_loop_through_teleports_alone_is_an_error_only_where_a_beam_can_enter_it) {
+  // Three of a colour: the emitter's beam runs into (2,2), whose partner (the last made) is
+  // (4,6), whose beam runs into (7,6), which leads back to (4,6) for ever.
+  const std::vector<element_record> loop{piece(0, 2, tc_emitter, 0), piece(2, 2, tc_teleport_0),
+                                         piece(7, 6, tc_teleport_0), piece(4, 6, tc_teleport_0),
+                                         piece(14, 0, tc_receiver, 3)};
+  const solver::board_report entered = solver::read_board(write_level(loop));
+  ASSERT_FALSE(entered.errors.empty());
+  EXPECT_EQ(entered.errors.back(),
+            "a beam entering the teleport at (2,2) at 0 degrees runs round through teleports for "
+            "ever");
+  // Shut off by absorbing walls around the emitter, the loop is there but no beam enters it.
+  std::vector<element_record> shut = loop;
+  for (const auto& [c, r] : {std::pair{1, 1}, {1, 2}, {1, 3}, {0, 1}, {0, 3}})
+    shut.push_back(piece(c, r, tc_atile_4));
+  const solver::board_report apart = solver::read_board(write_level(shut));
+  for (const std::string& e : apart.errors) EXPECT_EQ(e.find("round"), std::string::npos) << e;
+  EXPECT_FALSE(apart.errors.empty()) << "three of a colour stay an error of their own";
+}
+
+// A playground on the real game with the rotate buttons, for plans played by taps and holds.
+class played_board : public board_test {
+ protected:
+  int live = 0;
+  int won_at = -1;
+
+  void start(const std::vector<element_record>& level) {
+    glob(game.w()).directional = 1;
+    load(write_level(level));
+    live = 0;
+    won_at = -1;
+  }
+  point screen(double x, double y) {
+    const view& v = game.w().current_view();
+    return {x - v.x, y - v.y};
+  }
+  void frame() {
+    game.run(1);
+    ++live;
+    const game_gui* c = the_game_gui(game.w());
+    if (won_at < 0 && c->mess_shown == 1 && truthy(c->connected)) won_at = live;
+  }
+  void advance_to(int f) {
+    while (live < f && won_at < 0) frame();
+  }
+  // A move as the plan gives it: the tap, then the button held until its last turn.
+  void play(const solver::planned_move& m) {
+    advance_to(m.decided_at);
+    const mirror* target = at<mirror>(m.column, m.row);
+    ASSERT_NE(target, nullptr);
+    const rotate_but* button = nullptr;
+    for (const rotate_but* b : game.w().each<rotate_but>(true))
+      if (b->direction() == (m.steps > 0 ? 1 : -1)) button = b;
+    ASSERT_NE(button, nullptr);
+    const point p = screen(target->x, target->y), h = screen(button->x, button->y);
+    game.press(p.x, p.y);
+    frame();
+    game.release(p.x, p.y);
+    game.press(h.x, h.y);
+    advance_to(m.last_turn());
+    game.release(h.x, h.y);
+  }
+  void play_all(const solver::solution& s) {
+    for (const solver::planned_move& m : s.moves) {
+      play(m);
+      if (HasFatalFailure()) return;
+    }
+    for (int i = 0; i < 3000 && won_at < 0; ++i) frame();
+  }
+};
+
+TEST_F(played_board, a_mirror_that_turns_by_itself_brings_the_win_in_its_own_time) {
+  // Turning at half a position a frame, the mirror sends the beam up to the receiver only at
+  // exactly 45 degrees, where contact freezes it.
+  start({piece(0, 4, tc_emitter, 0), piece(4, 4, tc_mirror, 9, 1), piece(4, 0, tc_receiver, 3)});
+  const solver::search_outcome found = solver::search(solver::live_state(game.w()));
+  ASSERT_FALSE(found.shortest.empty());
+  EXPECT_TRUE(found.met_turning);
+  const solver::solution& s = found.shortest.front();
+  EXPECT_EQ(s.moves.size(), 0u);
+  play_all(s);
+  EXPECT_EQ(won_at, s.won_at);
+}
+
+TEST_F(played_board, a_search_from_the_middle_of_an_attempt_plans_the_rest_and_the_plan_wins) {
+  // The mirror must send the beam up to the switch first (the exit opens when it breaks),
+  // then on to the receiver; the player has already turned the wrong way for a while.
+  start({piece(1, 4, tc_emitter, 0), piece(7, 4, tc_mirror, 2),
+         piece(7, 1, tc_switch, 0, 0, no_tie, 20), piece(13, 4, tc_receiver, 2),
+         piece(11, 4, tc_atile_4, 0, 0, tie_of(13, 4))});
+  play({7, 4, -3, 0});
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 30; ++i) frame();
+  ASSERT_LT(won_at, 0);
+  const solver::search_outcome found = solver::search(solver::live_state(game.w()));
+  ASSERT_FALSE(found.full.empty());
+  solver::solution plan = found.full.front();
+  // The plan counts frames from the board it started on.
+  const int offset = live;
+  for (solver::planned_move& m : plan.moves) m.decided_at += offset;
+  // From 31: five turns to 4 (45 degrees) for the switch, then four back to 0 for the receiver.
+  ASSERT_EQ(plan.moves.size(), 2u);
+  EXPECT_EQ(plan.moves[0].steps, 5);
+  EXPECT_EQ(plan.moves[1].steps, -4);
+  play_all(plan);
+  EXPECT_EQ(won_at, plan.won_at + offset);
+  EXPECT_EQ(glob(game.w()).switchs, 0);
+}
+
+}  // namespace
+}  // namespace vm::game::test_board
