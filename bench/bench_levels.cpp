@@ -1,47 +1,61 @@
-// The level checker over every shipped level: how long proving the whole game solvable takes.
+// The level checker over every shipped level: how long proving the whole game winnable on the
+// clock takes, on one core and with the levels side by side on every core.
 #include <benchmark/benchmark.h>
 
 #include "content/content_files.h"
+#include "levels/parallel_check.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "solver/check.h"
 
 namespace {
 
-void bm_check_shipped_levels(benchmark::State& state) {
-  vm::log_to_stderr(false);
+vm::file_places shipped() {
   vm::file_places places;
   places.data_dir = VM_LEVELS_DATA_DIR;
-  const int highest = vm::game::levels_highest(places);
+  return places;
+}
+
+// Range 0: the workers; 0 for one a core.
+void bm_check_shipped_levels(benchmark::State& state) {
+  vm::log_to_stderr(false);
+  const vm::file_places places = shipped();
+  std::vector<int> levels;
+  for (int n = 0; n <= vm::game::levels_highest(places); ++n) levels.push_back(n);
+  const int workers = state.range(0) > 0 ? int(state.range(0)) : vm::levels::default_workers();
   std::size_t boards = 0, played = 0;
   int solved = 0;
+  double slowest = 0;
   for (auto _ : state) {
     boards = played = 0;
     solved = 0;
-    for (int n = 0; n <= highest; ++n) {
-      const vm::solver::level_result r = vm::solver::check_level(places, n);
-      boards += r.states;
-      played += r.simulated;
-      solved += r.full >= 0 ? 1 : 0;
-    }
+    slowest = 0;
+    vm::levels::check_side_by_side(places, levels, {}, workers,
+                                   [&](const vm::solver::level_result& r) {
+                                     boards += r.states;
+                                     played += r.simulated;
+                                     solved += r.full >= 0 ? 1 : 0;
+                                     slowest = std::max(slowest, r.seconds);
+                                   });
   }
-  state.counters["levels"] = highest + 1;
+  state.counters["levels"] = double(levels.size());
+  state.counters["workers"] = workers;
   state.counters["solved_100"] = solved;
   state.counters["boards"] = double(boards);
-  state.counters["turns_played"] = double(played);
+  state.counters["moves_played"] = double(played);
+  state.counters["slowest_level_s"] = slowest;
 }
-BENCHMARK(bm_check_shipped_levels)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(bm_check_shipped_levels)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One mid-sized level, for comparing changes to the search or the board.
+// One level, for comparing changes to the search or the board.
 void bm_check_one_level(benchmark::State& state) {
   vm::log_to_stderr(false);
+  const vm::file_places places = shipped();
   for (auto _ : state) {
-    vm::file_places places;
-    places.data_dir = VM_LEVELS_DATA_DIR;
     benchmark::DoNotOptimize(vm::solver::check_level(places, int(state.range(0))));
   }
 }
-BENCHMARK(bm_check_one_level)->Arg(10)->Arg(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_check_one_level)->Arg(10)->Arg(21)->Arg(22)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

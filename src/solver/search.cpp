@@ -25,11 +25,13 @@ using game::tc_mirror;
 constexpr int max_move_turns = 16;
 
 struct settled {
-  sim_state state;          // the decision point, or where the attempt ended
-  std::vector<int> met;     // mirrors the beam reflected off on the way, the move's sweep included
-  std::vector<int> met_at;  // the frame each was first met
-  std::vector<char> met_mattered;  // whether its line led the beam to something
-  int effect_frame = -1;           // the last frame the board changed by more than mirrors turning
+  sim_state state;  // the decision point, or where the attempt ended
+  // Or a view of it in a simulator that goes on, to spare the copy.
+  const sim_state* view = nullptr;
+  const sim_state& at() const { return view ? *view : state; }
+  // Mirrors the beam reflected off on the way, the move's sweep included.
+  std::vector<simulator::met_mirror> met;
+  int effect_frame = -1;  // the last frame the board changed by more than mirrors turning
   bool won = false;
   bool lost = false;
   bool undecided = false;
@@ -96,6 +98,12 @@ settled settle(simulator& sim) {
       out.reflected = sim.reflected_mirrors();
       return out;
     }
+    // The beam resting on a switch wears it a frame at a time: those frames go by at once.
+    if (sim.quiet_but_wear() >= 0) {
+      sim.fast_forward_wear(1 << 20);
+      out.peak = std::max(out.peak, int(sim.state().load_level));
+      if (sim.state().outcome != sim_outcome::playing) continue;
+    }
     // A board the quick test cannot vouch for (a random mirror in the beam, say) is compared
     // frame by frame.
     // Anything else that is not quiet changes in the next frame.
@@ -156,6 +164,8 @@ struct node {
   // The mirror the last move turned when it changed nothing else: turning it again at once
   // is one move from the board before, so it rests.
   int resting = -1;
+  int wear_left = 0;  // frames of beam its switches still need
+  int time_out = 0;   // the frame in which its clock runs out
 };
 
 // A move to play once the search reaches its cost: mirrors first brought to lines the beam is
@@ -237,10 +247,8 @@ class searcher {
         continue;
       }
       // Once a win is known, only a win that breaks every switch is still sought.
-      if (!out_.shortest.empty() &&
-          out_of_time(restore_state(level_, nodes_[std::size_t(item.index)].blob), true)) {
+      if (!out_.shortest.empty() && n.wear_left > 0 && n.frame + n.wear_left + 2 > n.time_out)
         continue;
-      }
       expand(item.index);
     }
     out_.exhausted = queue_.empty() && out_.cut.empty() && out_.full.empty();
@@ -266,40 +274,44 @@ class searcher {
   // Keeps a settled board unless one as cheap, as early and with as low a meter was kept.
   void add_settled(node n, const settled& s, const std::vector<planned_move>& edge, int parent) {
     if (s.lost) return;
-    if (!s.won && !s.undecided && out_of_time(s.state)) return;
+    if (!s.won && !s.undecided && out_of_time(s.at())) return;
     if (s.turning) out_.met_turning = true;
     if (s.undecided) {
       ++out_.undecided;
       return;
     }
     n.edge = edge;
-    n.frame = s.state.frame;
-    n.meter = int(s.state.load_level);
+    n.frame = s.at().frame;
+    n.meter = int(s.at().load_level);
     n.peak = s.peak;
     if (parent >= 0) n.peak = std::max(n.peak, nodes_[std::size_t(parent)].peak);
     n.won = s.won;
-    n.full = s.won && s.state.switchs <= 0;
-    n.won_at = s.won ? s.state.frame : 0;
-    n.switches_left = s.state.switchs;
+    n.full = s.won && s.at().switchs <= 0;
+    n.won_at = s.won ? s.at().frame : 0;
+    n.switches_left = s.at().switchs;
     n.overloaded = s.overloaded;
     n.reflected = s.reflected;
+    n.wear_left = wear_left(s.at());
+    n.time_out = time_out(s.at());
     const int index = int(nodes_.size());
     if (!s.won) {
       // Boards that differ only in how worn their switches are: one with every switch at most
-      // as strong, reached with no more moves, turns, frames and meter, is as good a place to
-      // go on from, and the weaker one is dropped.
+      // as strong, reached with no more moves, turns and meter, is as good a place to go on
+      // from, and the other is dropped, provided it is no later than the frames of wear it is
+      // ahead by (every frame of beam wears one switch by one, so its clock is no tighter).
       std::vector<int> wear;
-      for (const sim_element& e : s.state.el) {
-        if (e.code == game::tc_switch) wear.push_back(e.strength);
+      for (const sim_element& e : s.at().el) {
+        if (e.code == game::tc_switch) wear.push_back(e.alive ? e.strength : -1);
       }
-      auto& kept = kept_[board_key(s.state, true)];
+      auto& kept = kept_[board_key(s.at(), true)];
       auto covers = [](const kept_entry& a, const kept_entry& b) {
-        if (a.moves > b.moves || a.turns > b.turns || a.frame > b.frame || a.meter > b.meter)
-          return false;
+        if (a.moves > b.moves || a.turns > b.turns || a.meter > b.meter) return false;
+        int ahead = 0;
         for (std::size_t k = 0; k < a.wear.size(); ++k) {
           if (a.wear[k] > b.wear[k]) return false;
+          ahead += b.wear[k] - a.wear[k];
         }
-        return true;
+        return a.frame <= b.frame + ahead;
       };
       kept_entry entry{n.moves, n.turns, n.frame, n.meter, std::move(wear), index};
       for (const kept_entry& k : kept) {
@@ -324,16 +336,21 @@ class searcher {
   // No win can come in time from this board: the exit stays closed until every switch has
   // broken, and the beam wears one switch by one a frame, so the wear still to come, the
   // frame of contact after it and the frame the win is seen come after the clock runs out.
-  // With `every_switch`, the same for a win that breaks every switch first, exit or not.
-  bool out_of_time(const sim_state& s, bool every_switch = false) const {
-    if (!every_switch && !exit_closed(s)) return false;
+  static int wear_left(const sim_state& s) {
     int wear = 0;
     for (const sim_element& e : s.el) {
       if (e.alive && e.code == game::tc_switch) wear += std::max(e.strength, 1);
     }
-    if (wear == 0) return false;
-    const int time_out = s.frame + s.clock_timer + (s.time - 1) * clock_frames;
-    return s.frame + wear + 2 > time_out;
+    return wear;
+  }
+  // The frame in which the clock runs out.
+  static int time_out(const sim_state& s) {
+    return s.frame + s.clock_timer + (s.time - 1) * clock_frames;
+  }
+  bool out_of_time(const sim_state& s) const {
+    if (!exit_closed(s)) return false;
+    const int wear = wear_left(s);
+    return wear > 0 && s.frame + wear + 2 > time_out(s);
   }
 
   // A full wall, up and tied to the receiver's cell, stands in front of the receiver: the
@@ -431,7 +448,7 @@ class searcher {
     int peak = int(from.load_level);
     auto keep = [&](settled s) {
       if (exact && made < most) return;
-      s.state.counter[side] = 0;
+      if (!s.view) s.state.counter[side] = 0;
       s.peak = std::max(s.peak, peak);
       move.steps = dir * made;
       std::vector<planned_move> e = pre;
@@ -440,8 +457,6 @@ class searcher {
     };
     auto with_met = [&](settled& s, const simulator& x) {
       s.met = x.met;
-      s.met_at = x.met_at;
-      s.met_mattered = x.met_mattered;
       s.effect_frame = x.effect_frame;
     };
     // Lets the board the sweep left settle on its own, the button released.
@@ -461,12 +476,16 @@ class searcher {
     bool open = false;  // the board after the last turn has not stood still yet
     while (true) {
       if (open && sim.quiet()) {
+        // The board is taken where the sweep stands, the button's count as a released one.
+        const int count = sim.state().counter[side];
+        sim.state().counter[side] = 0;
         settled done;
-        done.state = sim.state();
+        done.view = &sim.state();
         done.overloaded = sim.walk().overload;
         done.reflected = sim.reflected_mirrors();
         with_met(done, sim);
         keep(std::move(done));
+        sim.state().counter[side] = count;
         open = false;
       }
       if (sim.quiet()) {
@@ -524,9 +543,9 @@ class searcher {
       // beforehand: every other line of it is tried, at the turns it costs. When its line led
       // the beam to nothing that changes the board, turning it next instead comes to the same
       // thing, so it is left for the next move.
-      for (std::size_t k = 0; k < s.met.size(); ++k) {
-        const int j = s.met[k];
-        if (s.met_at[k] > s.effect_frame || !s.met_mattered[k]) continue;
+      for (const simulator::met_mirror& met : s.met) {
+        const int j = met.element;
+        if (met.first_frame > s.effect_frame || !met.mattered) continue;
         if (j == m || std::find(parent.reflected.begin(), parent.reflected.end(), j) !=
                           parent.reflected.end()) {
           continue;
@@ -559,13 +578,30 @@ class searcher {
       const bool ends_at_nothing = pre_elements.empty() && !s.reflected.empty() &&
                                    s.reflected.back() == m && !meets_new_mirror(parent, s);
       if (ends_at_nothing &&
-          ((only_mirror_moved(from, s.state, m) && !(parent.overloaded && !s.overloaded)) ||
-           only_wear(from, s.state, m))) {
+          ((only_mirror_moved(from, s.at(), m) && !(parent.overloaded && !s.overloaded)) ||
+           only_wear(from, s.at(), m))) {
         return;
       }
+      // The same for a mirror brought to a line beforehand that now sends the beam to nothing:
+      // it only kept the beam from what its old line did, and a line that leads somewhere is
+      // tried beside it; parking it costs a move more.
+      if (!pre_elements.empty() && !s.reflected.empty() &&
+          std::find(pre_elements.begin(), pre_elements.end(), s.reflected.back()) !=
+              pre_elements.end() &&
+          only_mirror_moved(from, s.at(), m)) {
+        bool new_mirror = false;
+        for (const int j : s.reflected) {
+          new_mirror = new_mirror || (j != m &&
+                                      std::find(parent.reflected.begin(), parent.reflected.end(),
+                                                j) == parent.reflected.end() &&
+                                      std::find(pre_elements.begin(), pre_elements.end(), j) ==
+                                          pre_elements.end());
+        }
+        if (!new_mirror) return;
+      }
     }
-    if (!s.won && only_mirror_moved(from, s.state, m)) n.resting = m;
-    n.blob = state_blob(s.state);
+    if (!s.won && only_mirror_moved(from, s.at(), m)) n.resting = m;
+    n.blob = state_blob(s.at());
     add_settled(std::move(n), s, edge, index);
   }
 

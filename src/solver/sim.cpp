@@ -137,7 +137,11 @@ void simulator::learn() {
 }
 
 void simulator::build_board() {
-  for (int c = 0; c < board_cells; ++c) update_cell(c);
+  board_ = beam_board{};
+  for (int c = 0; c < board_cells; ++c) {
+    board_.cells[std::size_t(c)].order = -1;  // so that every cell is written afresh
+    update_cell(c);
+  }
   board_dirty_ = false;
   walk_valid_ = false;
 }
@@ -145,16 +149,21 @@ void simulator::build_board() {
 void simulator::update_cell(int c) {
   beam_cell& cell = board_.cells[std::size_t(c)];
   const int i = s_.grid[std::size_t(c)];
-  if (i < 0) {
-    cell = beam_cell{};
-  } else {
+  beam_cell now;
+  if (i >= 0) {
     const sim_element& e = s_.el[std::size_t(i)];
-    cell.code = e.code;
-    cell.up = e.fully_up();
-    cell.solid = e.solid;
-    cell.angle = e.code == tc_random ? 0 : e.angle;
-    cell.order = i;
+    now.code = e.code;
+    now.up = e.fully_up();
+    now.solid = e.solid;
+    now.angle = e.code == tc_random ? 0 : e.angle;
+    now.order = i;
   }
+  // An element on its way down or up looks the same to the beam until it arrives.
+  if (now.code == cell.code && now.up == cell.up && now.solid == cell.solid &&
+      now.angle == cell.angle && now.order == cell.order) {
+    return;
+  }
+  cell = now;
   walk_valid_ = false;
 }
 
@@ -227,31 +236,40 @@ void simulator::frame(const sim_input& in) {
   exploded_.clear();
 }
 
-bool simulator::quiet() const {
+bool simulator::quiet() const { return quiet_but_wear() == -2; }
+
+int simulator::quiet_but_wear() const {
   const sim_state& s = s_;
   if (s.outcome != sim_outcome::playing || s.connected || !s.active || !walk_valid_ ||
       board_dirty_ || s.undecided || random_decides_ || !random_variants_.empty()) {
-    return false;
+    return -1;
   }
-  if (s.emitter < 0) return false;
+  if (s.emitter < 0) return -1;
   const sim_element& em = s.el[std::size_t(s.emitter)];
-  if (walk_angle_ != (em.alive ? em.angle : s.ray_angle)) return false;
-  if (moving_ > 0 || turning_) return false;
+  if (walk_angle_ != (em.alive ? em.angle : s.ray_angle)) return -1;
+  if (moving_ > 0 || turning_) return -1;
   for (const int i : levers_) {
     const sim_element& e = s.el[std::size_t(i)];
-    if (e.alive && e.touch_timer != -1 && !(e.touch_timer == 2 && e.touche)) return false;
+    if (e.alive && e.touch_timer != -1 && !(e.touch_timer == 2 && e.touche)) return -1;
   }
+  int worn = -2;
   for (const beam_event& ev : walk_.events) {
     switch (ev.kind) {
       case beam_event_kind::mine_hit:
         break;
       case beam_event_kind::lever_touched: {
         const int i = s.grid[ev.cell];
-        if (i < 0 || !s.el[std::size_t(i)].touche) return false;
+        if (i < 0 || !s.el[std::size_t(i)].touche) return -1;
+        break;
+      }
+      case beam_event_kind::switch_hit: {
+        const int i = s.grid[ev.cell];
+        if (worn != -2 || i < 0 || s.el[std::size_t(i)].exploding) return -1;
+        worn = i;
         break;
       }
       default:
-        return false;
+        return -1;
     }
   }
   // A lever the beam keeps touching keeps its timer renewed; one it does not would let go.
@@ -262,9 +280,23 @@ bool simulator::quiet() const {
     for (const beam_event& ev : walk_.events) {
       if (ev.kind == beam_event_kind::lever_touched && s.grid[ev.cell] == i) touched = true;
     }
-    if (!touched) return false;
+    if (!touched) return -1;
   }
-  return true;
+  return worn;
+}
+
+void simulator::fast_forward_wear(int n) {
+  const int worn = quiet_but_wear();
+  if (worn < 0) return;
+  sim_element& e = s_.el[std::size_t(worn)];
+  // Each frame wears one off; the frame that wears it out is played in full.
+  const int skip = std::min(n, e.strength - 1);
+  if (skip <= 0) return;
+  const int was = int(frames);
+  fast_forward(skip);
+  const int done = int(frames) - was;
+  e.strength -= done;
+  effect_frame = s_.frame;
 }
 
 void simulator::fast_forward(int n, int hold) {
@@ -363,14 +395,12 @@ void simulator::walk_and_apply() {
       for (const beam_event& ev : walk_.events) {
         if (ev.after > at[k] && ev.kind != beam_event_kind::random_centre) mattered = true;
       }
-      const auto it = std::find(met.begin(), met.end(), mirrors[k]);
-      if (it == met.end()) {
-        met.push_back(mirrors[k]);
-        met_at.push_back(s.frame);
-        met_mattered.push_back(mattered);
-      } else if (mattered) {
-        met_mattered[std::size_t(it - met.begin())] = 1;
-      }
+      const auto it = std::find_if(met.begin(), met.end(),
+                                   [&](const met_mirror& m) { return m.element == mirrors[k]; });
+      if (it == met.end())
+        met.push_back({mirrors[k], s.frame, mattered});
+      else if (mattered)
+        it->mattered = true;
     }
   }
   if (random_decides_) s.undecided = true;

@@ -99,6 +99,12 @@ class simulator {
   // turning by itself or being worn, no lever about to let go, no contact, and the beam the
   // same walk again. Only the clock, the meter and a held button's count go on.
   bool quiet() const;
+  // Quiet but for the beam wearing one switch down: that switch's element index; -2 when
+  // quiet; -1 when neither.
+  int quiet_but_wear() const;
+  // Plays the frames of wear on that switch at once, up to `n` and short of the frame that
+  // wears it out.
+  void fast_forward_wear(int n);
   // Plays `n` quiet frames at once (the button `hold` held), stopping early when the attempt
   // ends. Only call it while quiet() holds.
   void fast_forward(int n, int hold = 0);
@@ -110,13 +116,15 @@ class simulator {
   // The mirrors the last walk reflected off at their centre, by element index, in beam order,
   // and the point each reflection added.
   std::vector<int> reflected_mirrors(std::vector<int>* points = nullptr) const;
-  // Mirrors the beam has reflected off at their centre in any walk so far, by element index,
-  // with the frame each was first met.
-  std::vector<int> met;
-  std::vector<int> met_at;
-  // Whether the beam, past that mirror, ever wore a switch, touched a lever, reached a mine or
-  // the receiver: what its line did, beyond the meter.
-  std::vector<char> met_mattered;
+  // Mirrors the beam has reflected off at their centre in any walk so far: the element, the
+  // frame it was first met, and whether the beam past it ever wore a switch, touched a lever,
+  // reached a mine or the receiver (what its line did, beyond the meter).
+  struct met_mirror {
+    int element = -1;
+    int first_frame = 0;
+    bool mattered = false;
+  };
+  std::vector<met_mirror> met;
   // The last frame in which the board changed by more than mirrors turning: a switch worn, a
   // lever touched or thrown, an element sinking, rising or exploding (-1: none yet).
   int effect_frame = -1;

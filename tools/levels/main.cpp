@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/content_files.h"
+#include "levels/parallel_check.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "solver/check.h"
@@ -18,11 +19,12 @@ namespace {
 
 const char* const usage =
     "usage: voltmender-levels [--data-dir DIR] [--level N] [--budget-states N]\n"
-    "                         [--time-limit SECONDS] [--quiet] [--verbose]\n"
+    "                         [--time-limit SECONDS] [--jobs N] [--quiet] [--verbose]\n"
     "  --data-dir DIR       the content folder (default: data beside the program, else ./data)\n"
     "  --level N            check only global level N\n"
     "  --budget-states N    boards one level's search may reach (default 200000)\n"
     "  --time-limit SECONDS time one level's search may take (default 120)\n"
+    "  --jobs N             levels checked side by side (default: one a core)\n"
     "  --quiet              print only the levels that are not ok, and the total\n"
     "  --verbose            also print each level's board and its solutions\n";
 
@@ -30,6 +32,7 @@ struct options {
   std::string data_dir;
   int level = -1;
   vm::solver::search_limits limits;
+  int jobs = 0;  // levels checked side by side; 0: one a core
   bool quiet = false;
   bool verbose = false;
   bool help = false;
@@ -61,7 +64,7 @@ std::optional<options> parse(int argc, char** argv) {
       const auto v = value();
       if (!v) return std::nullopt;
       o.data_dir = *v;
-    } else if (a == "--level" || a == "--budget-states" || a == "--time-limit") {
+    } else if (a == "--level" || a == "--budget-states" || a == "--time-limit" || a == "--jobs") {
       const auto v = value();
       const auto n = v ? whole_number(*v) : std::nullopt;
       if (!n) return std::nullopt;
@@ -69,6 +72,8 @@ std::optional<options> parse(int argc, char** argv) {
         o.level = int(*n);
       else if (a == "--budget-states")
         o.limits.max_states = std::size_t(*n);
+      else if (a == "--jobs")
+        o.jobs = int(std::min<long long>(*n, 1024));
       else
         o.limits.max_seconds = double(*n);
     } else {
@@ -131,43 +136,46 @@ int main(int argc, char** argv) {
 
   const auto began = std::chrono::steady_clock::now();
   int failed = 0, unproven = 0;
-  for (const int n : levels) {
-    const vm::solver::level_result r = vm::solver::check_level(places, n, opts->limits);
-    const bool ok = r.outcome == vm::solver::verdict::solved && r.full >= 0;
-    if (vm::solver::level_failed(r))
-      ++failed;
-    else if (r.outcome == vm::solver::verdict::not_proven)
-      ++unproven;
-    if (opts->quiet && ok) continue;
-    std::printf("%s\n", vm::solver::result_line(r).c_str());
-    for (const std::string& w : r.warnings) std::printf("level %d: warning: %s\n", n, w.c_str());
-    if (opts->verbose) {
-      const std::string level = vm::game::level_string(places, n);
-      if (r.outcome != vm::solver::verdict::errors) {
-        const auto& plan = r.full >= 0 ? r.full_win.moves : r.shortest.moves;
-        for (const std::string& p : vm::solver::replay(level, plan).pictures)
-          std::printf("%s", p.c_str());
-      }
-      if (r.fewest >= 0) {
-        std::printf("  shortest: %d moves, %d turns, won at frame %d, meter peak %d: %s\n",
-                    r.fewest_moves, r.fewest, r.shortest.won_at, r.shortest.peak_meter,
-                    vm::solver::describe_moves(r.shortest.moves).c_str());
-        std::printf("  mirrors that move:");
-        for (const auto& [c, row] : r.shortest.mirrors()) std::printf(" (%d,%d)", c, row);
-        std::printf("\n");
-      }
-      if (r.full >= 0) {
-        std::printf("  100%%:     %d moves, %d turns, won at frame %d, meter peak %d: %s\n",
-                    r.full_moves, r.full, r.full_win.won_at, r.full_win.peak_meter,
-                    vm::solver::describe_moves(r.full_win.moves).c_str());
-        std::printf("  100%% ends with the mirrors at:%s\n",
-                    final_positions(level, r.full_turns).c_str());
-      }
-      std::printf("  %zu boards, %zu moves played out, %zu frames, %zu undecided, %.3f s\n",
-                  r.states, r.simulated, r.frames, r.undecided, r.seconds);
-    }
-    std::fflush(stdout);
-  }
+  const int workers = opts->jobs > 0 ? opts->jobs : vm::levels::default_workers();
+  vm::levels::check_side_by_side(
+      places, levels, opts->limits, workers, [&](const vm::solver::level_result& r) {
+        const int n = r.level;
+        const bool ok = r.outcome == vm::solver::verdict::solved && r.full >= 0;
+        if (vm::solver::level_failed(r))
+          ++failed;
+        else if (r.outcome == vm::solver::verdict::not_proven)
+          ++unproven;
+        if (opts->quiet && ok) return;
+        std::printf("%s\n", vm::solver::result_line(r).c_str());
+        for (const std::string& w : r.warnings)
+          std::printf("level %d: warning: %s\n", n, w.c_str());
+        if (opts->verbose) {
+          const std::string level = vm::game::level_string(places, n);
+          if (r.outcome != vm::solver::verdict::errors) {
+            const auto& plan = r.full >= 0 ? r.full_win.moves : r.shortest.moves;
+            for (const std::string& p : vm::solver::replay(level, plan).pictures)
+              std::printf("%s", p.c_str());
+          }
+          if (r.fewest >= 0) {
+            std::printf("  shortest: %d moves, %d turns, won at frame %d, meter peak %d: %s\n",
+                        r.fewest_moves, r.fewest, r.shortest.won_at, r.shortest.peak_meter,
+                        vm::solver::describe_moves(r.shortest.moves).c_str());
+            std::printf("  mirrors that move:");
+            for (const auto& [c, row] : r.shortest.mirrors()) std::printf(" (%d,%d)", c, row);
+            std::printf("\n");
+          }
+          if (r.full >= 0) {
+            std::printf("  100%%:     %d moves, %d turns, won at frame %d, meter peak %d: %s\n",
+                        r.full_moves, r.full, r.full_win.won_at, r.full_win.peak_meter,
+                        vm::solver::describe_moves(r.full_win.moves).c_str());
+            std::printf("  100%% ends with the mirrors at:%s\n",
+                        final_positions(level, r.full_turns).c_str());
+          }
+          std::printf("  %zu boards, %zu moves played out, %zu frames, %zu undecided, %.3f s\n",
+                      r.states, r.simulated, r.frames, r.undecided, r.seconds);
+        }
+        std::fflush(stdout);
+      });
   const double total =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   if (unproven > 0) {
