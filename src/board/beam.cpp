@@ -18,14 +18,10 @@
 #include "platform/numbers.h"
 
 namespace vm::game {
-namespace {
-
 // The walk only ever stands on whole pixels: cell centres plus whole steps.
-bool centred(double x, double y) {
+static bool centred(double x, double y) {
   return std::int64_t(x) % 64 == 32 && std::int64_t(y) % 64 == 32;
 }
-
-}  // namespace
 
 int beam_board::teleport_partner(int cell) const {
   const beam_cell& t = cells[std::size_t(cell)];
@@ -125,51 +121,115 @@ beam_rule beam_rule_of(int code) {
   }
 }
 
+void beam_walk::run(int pass, double step_angle, std::vector<beam_checkpoint>* marks) {
+  beam_walk_result& out = out_;
+  for (; !out.ready && !out.overload; ++pass) {
+    if (pass >= beam_max_passes) {
+      set_overload(overload_cause::teleport_loop);
+      break;
+    }
+    if (out.angle != step_angle) {
+      step_angle = out.angle;
+      sx = angle_modx(out.angle);
+      sy = angle_mody(out.angle);
+    }
+    px += 16 * sx;
+    py += 16 * sy;
+    nx = px + 4 * sx;
+    ny = py + 4 * sy;
+    const int cx = int(nx) / 64, cy = int(ny) / 64;  // whole pixels: truncation is div
+    if (cx < 0 || cx >= board_columns || cy < 0 || cy >= board_rows || px < 0 || py < 0) {
+      out.ready = true;
+      px += 96 * sx;
+      py += 96 * sy;
+      add_point(px, py, 1);
+      break;
+    }
+    cell = cell_index(cx, cy);
+    const beam_cell& e = board_.cells[std::size_t(cell)];
+    if (e.code < 0) continue;
+    out.consulted.set(std::size_t(cell));
+    if (!e.up) continue;
+    centred = vm::game::centred(px, py);
+    if (marks && centred && e.code == tc_mirror) {
+      bool first = true;
+      for (const beam_checkpoint& m : *marks) first = first && m.cell != cell;
+      if (first) {
+        beam_checkpoint c;
+        c.cell = cell;
+        c.px = px;
+        c.py = py;
+        c.nx = nx;
+        c.ny = ny;
+        c.sx = sx;
+        c.sy = sy;
+        c.angle = out.angle;
+        c.step_angle = step_angle;
+        c.pass = pass;
+        c.points = out.points.size();
+        c.events = out.events.size();
+        c.jumps = jumps_.size();
+        c.last_other_point = last_other_point_;
+        c.met_random = out.met_random;
+        c.consulted = out.consulted;
+        marks->push_back(c);
+      }
+    }
+    if (const beam_rule rule = beam_rule_of(e.code)) rule(e, *this);
+  }
+}
+
+void beam_walk::resume(const beam_checkpoint& at) {
+  out_.points.resize(at.points);
+  out_.events.resize(at.events);
+  out_.consulted = at.consulted;
+  out_.ready = out_.overload = out_.contact = false;
+  out_.met_random = at.met_random;
+  out_.cause = overload_cause::none;
+  out_.angle = at.angle;
+  jumps_.resize(at.jumps);
+  last_other_point_ = at.last_other_point;
+  px = at.px;
+  py = at.py;
+  nx = at.nx;
+  ny = at.ny;
+  sx = at.sx;
+  sy = at.sy;
+  cell = at.cell;
+  centred = true;
+}
+
 void walk_beam(const beam_board& board, double emitter_x, double emitter_y, double angle,
-               beam_walk_result& out) {
+               beam_walk_result& out, std::vector<beam_checkpoint>* marks) {
   out.points.clear();
   out.events.clear();
   out.consulted.reset();
   out.ready = out.overload = out.contact = out.met_random = false;
   out.cause = overload_cause::none;
   out.angle = angle;
+  if (marks) marks->clear();
   beam_walk b(board, out);
   b.px = emitter_x;
   b.py = emitter_y;
   b.add_point(b.px + 8 * angle_modx(angle), b.py + 8 * angle_mody(angle), 1);
-  double step_angle = out.angle;
   b.sx = angle_modx(out.angle);
   b.sy = angle_mody(out.angle);
-  for (int pass = 0; !out.ready && !out.overload; ++pass) {
-    if (pass >= beam_max_passes) {
-      b.set_overload(overload_cause::teleport_loop);
-      break;
-    }
-    if (out.angle != step_angle) {
-      step_angle = out.angle;
-      b.sx = angle_modx(out.angle);
-      b.sy = angle_mody(out.angle);
-    }
-    b.px += 16 * b.sx;
-    b.py += 16 * b.sy;
-    b.nx = b.px + 4 * b.sx;
-    b.ny = b.py + 4 * b.sy;
-    const int cx = int(b.nx) / 64, cy = int(b.ny) / 64;  // whole pixels: truncation is div
-    if (cx < 0 || cx >= board_columns || cy < 0 || cy >= board_rows || b.px < 0 || b.py < 0) {
-      out.ready = true;
-      b.px += 96 * b.sx;
-      b.py += 96 * b.sy;
-      b.add_point(b.px, b.py, 1);
-      break;
-    }
-    b.cell = cell_index(cx, cy);
-    const beam_cell& e = board.cells[std::size_t(b.cell)];
-    if (e.code < 0) continue;
-    out.consulted.set(std::size_t(b.cell));
-    if (!e.up) continue;
-    b.centred = centred(b.px, b.py);
-    if (const beam_rule rule = beam_rule_of(e.code)) rule(e, b);
-  }
+  b.run(0, out.angle, marks);
+}
+
+void walk_beam_from(const beam_board& board, const beam_checkpoint& at, beam_walk_result& out,
+                    std::vector<beam_checkpoint>& marks) {
+  // The checkpoints from this one on belong to the walk past the mirror, which changes.
+  std::size_t keep = 0;
+  while (keep < marks.size() && marks[keep].cell != at.cell) ++keep;
+  const beam_checkpoint from = at;
+  marks.resize(keep + 1);
+  beam_walk b(board, out);
+  b.resume(from);
+  // The mirror answers with its new angle, and the walk goes on as the loop would.
+  const beam_cell& e = board.cells[std::size_t(from.cell)];
+  if (const beam_rule rule = beam_rule_of(e.code)) rule(e, b);
+  b.run(from.pass + 1, from.step_angle, &marks);
 }
 
 }  // namespace vm::game

@@ -57,6 +57,24 @@ struct beam_walk_result {
   std::bitset<board_cells> consulted;
 };
 
+// Where a walk stood when it met a mirror at its centre, just before the mirror answered: a walk
+// over a board that differs only in that mirror's angle goes the same way up to here, and can
+// go on from here.
+struct beam_checkpoint {
+  int cell = -1;
+  double px = 0, py = 0, nx = 0, ny = 0;
+  int sx = 0, sy = 0;
+  double angle = 0;
+  double step_angle = 0;
+  int pass = 0;
+  std::size_t points = 0;
+  std::size_t events = 0;
+  std::size_t jumps = 0;
+  std::size_t last_other_point = 0;
+  bool met_random = false;
+  std::bitset<board_cells> consulted;
+};
+
 // The walk in progress, handed to each element kind's rule.
 class beam_walk {
  public:
@@ -85,6 +103,13 @@ class beam_walk {
   // round through teleports alone (then: overload).
   void teleport(int partner_cell);
 
+  // Walks on until the beam stops, from pass `pass` with the step set for `step_angle`;
+  // notes a checkpoint at each mirror met at its centre for the first time, when asked.
+  void run(int pass, double step_angle, std::vector<beam_checkpoint>* marks);
+  // Back to a checkpoint of an earlier walk over this board but for that mirror's angle,
+  // with the walk's result as that walk left it; then run() goes on from there.
+  void resume(const beam_checkpoint& at);
+
  private:
   const beam_board& board_;
   beam_walk_result& out_;
@@ -110,8 +135,13 @@ beam_rule beam_rule_of(int code);
 // A trace that passes this many steps counts as an overload: a bound no sound board reaches.
 inline constexpr int beam_max_passes = 2048;
 
-// One whole walk from the emitter's cell centre (board coordinates) in direction `angle`.
+// One whole walk from the emitter's cell centre (board coordinates) in direction `angle`,
+// noting checkpoints when asked.
 void walk_beam(const beam_board& board, double emitter_x, double emitter_y, double angle,
-               beam_walk_result& out);
+               beam_walk_result& out, std::vector<beam_checkpoint>* marks = nullptr);
+// The walk again on a board where only the mirror of a checkpoint of `out`'s walk has turned:
+// `out` and `marks` are that walk's, and become this one's.
+void walk_beam_from(const beam_board& board, const beam_checkpoint& at, beam_walk_result& out,
+                    std::vector<beam_checkpoint>& marks);
 
 }  // namespace vm::game

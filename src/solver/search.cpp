@@ -8,6 +8,7 @@
 #include "solver/search.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <queue>
@@ -177,6 +178,15 @@ struct pending {
   int element;
   int dir;
   int turns;
+  // The mirror to bring to a line first, and the turns to each of its other lines, nearest
+  // first: one line is played each time the search reaches its cost.
+  int mirror = -1;
+  std::array<std::int8_t, 16> lines{};
+  int line_count = 0;
+  int next_line = 0;
+  int base_moves = 0;
+  int base_turns = 0;
+  int frame = 0;
 };
 
 struct queue_item {
@@ -231,9 +241,11 @@ class searcher {
       const queue_item item = queue_.top();
       queue_.pop();
       if (item.index < 0) {
-        // Playing it may add more waiting moves: it is taken out first.
-        const pending p = std::move(waiting_[std::size_t(-item.index - 1)]);
-        play_pending(p);
+        // Playing it may add more waiting moves: it is taken out first, and back in line for
+        // the mirror's next line.
+        pending p = std::move(waiting_[std::size_t(-item.index - 1)]);
+        play_pending(p, p.lines[std::size_t(p.next_line)]);
+        if (++p.next_line < p.line_count) wait(std::move(p));
         continue;
       }
       if (superseded_.count(item.index) != 0) continue;
@@ -263,6 +275,7 @@ class searcher {
 
   void note(const simulator& sim) {
     out_.frames += sim.frames;
+    out_.skipped += sim.skipped;
     out_.walks += sim.walks;
   }
 
@@ -519,7 +532,11 @@ class searcher {
         ++made;
         open = true;
         if (made == most) {
-          settle_from();
+          // The last turn: the sweep is over, so its own simulator settles.
+          sim.state().counter[side] = 0;
+          settled last = settle(sim);
+          with_met(last, sim);
+          keep(std::move(last));
           break;
         }
       }
@@ -553,22 +570,25 @@ class searcher {
         if (std::find(pre_elements.begin(), pre_elements.end(), j) != pre_elements.end()) continue;
         if (!movable(from, j)) continue;
         const int now = int(from.el[std::size_t(j)].position) % 32;
+        pending p;
+        p.parent = index;
+        p.pre.assign(edge.begin(), edge.end() - 1);  // the mirrors brought to lines so far
+        p.pre_elements = pre_elements;
+        p.element = m;
+        p.dir = dir;
+        p.turns = made;
+        p.mirror = j;
         for (int line = 0; line < 16; ++line) {
           if (line == now % 16) continue;
-          const int d = turns_to_line(from.el[std::size_t(j)].position, line);
-          pending p;
-          p.parent = index;
-          p.pre.assign(edge.begin(), edge.end() - 1);  // the mirrors brought to lines so far
-          p.pre.push_back({from.el[std::size_t(j)].column(), from.el[std::size_t(j)].row(), d, 0});
-          p.pre_elements = pre_elements;
-          p.pre_elements.push_back(j);
-          p.element = m;
-          p.dir = dir;
-          p.turns = made;
-          waiting_.push_back(std::move(p));
-          queue_.push(
-              {n.moves + 1, n.turns + std::abs(d), parent.frame, seq_++, -int(waiting_.size())});
+          p.lines[std::size_t(p.line_count++)] =
+              std::int8_t(turns_to_line(from.el[std::size_t(j)].position, line));
         }
+        std::stable_sort(p.lines.begin(), p.lines.begin() + p.line_count,
+                         [](int a, int b) { return std::abs(a) < std::abs(b); });
+        p.base_moves = n.moves + 1;
+        p.base_turns = n.turns;
+        p.frame = parent.frame;
+        wait(std::move(p));
         break;
       }
       // A move that changed nothing but this mirror's line (or only wore switches part way as
@@ -645,21 +665,34 @@ class searcher {
     return true;
   }
 
-  void play_pending(const pending& p) {
+  void wait(pending p) {
+    const int d = std::abs(int(p.lines[std::size_t(p.next_line)]));
+    const queue_item item{p.base_moves, p.base_turns + d, p.frame, seq_++, 0};
+    waiting_.push_back(std::move(p));
+    queue_item it = item;
+    it.index = -int(waiting_.size());
+    queue_.push(it);
+  }
+
+  // Brings the pending mirror `steps` turns to its line (after the mirrors already brought),
+  // then plays the move.
+  void play_pending(const pending& p, int steps) {
     const node parent = nodes_[std::size_t(p.parent)];
     simulator sim(restore_state(level_, parent.blob));
-
     std::vector<planned_move> pre;
-    for (std::size_t k = 0; k < p.pre.size(); ++k) {
+    std::vector<int> elements = p.pre_elements;
+    elements.push_back(p.mirror);
+    for (std::size_t k = 0; k < elements.size(); ++k) {
       planned_move done;
-      if (!pre_turn(sim, p.pre_elements[k], p.pre[k].steps, done)) {
+      const int turns = k < p.pre.size() ? p.pre[k].steps : steps;
+      if (!pre_turn(sim, elements[k], turns, done)) {
         note(sim);
         return;
       }
       pre.push_back(done);
     }
     note(sim);
-    play_move(p.parent, parent, sim.state(), pre, p.pre_elements, p.element, p.dir, p.turns, true);
+    play_move(p.parent, parent, sim.state(), pre, elements, p.element, p.dir, p.turns, true);
   }
 
   solution solution_to(int index) const {

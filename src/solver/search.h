@@ -57,6 +57,7 @@ struct search_outcome {
   bool met_turning = false;        // the beam met mirrors or doors that turn by themselves
   std::size_t moves_played = 0;    // moves played out frame by frame
   std::size_t frames = 0;          // frames played
+  std::size_t skipped = 0;         // of them, frames where nothing but the clock moved
   std::size_t walks = 0;           // walks of the beam
 };
 

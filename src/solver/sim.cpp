@@ -139,11 +139,20 @@ void simulator::learn() {
 void simulator::build_board() {
   board_ = beam_board{};
   for (int c = 0; c < board_cells; ++c) {
-    board_.cells[std::size_t(c)].order = -1;  // so that every cell is written afresh
-    update_cell(c);
+    const int i = s_.grid[std::size_t(c)];
+    if (i < 0) continue;
+    const sim_element& e = s_.el[std::size_t(i)];
+    beam_cell& cell = board_.cells[std::size_t(c)];
+    cell.code = e.code;
+    cell.up = e.fully_up();
+    cell.solid = e.solid;
+    cell.angle = e.code == tc_random ? 0 : e.angle;
+    cell.order = i;
   }
   board_dirty_ = false;
   walk_valid_ = false;
+  marks_.clear();
+  changed_.clear();
 }
 
 void simulator::update_cell(int c) {
@@ -162,6 +171,13 @@ void simulator::update_cell(int c) {
   if (now.code == cell.code && now.up == cell.up && now.solid == cell.solid &&
       now.angle == cell.angle && now.order == cell.order) {
     return;
+  }
+  // Remember how the cell stood at the last walk, so that a walk after one mirror turned can
+  // go on from where it met that mirror.
+  if (walk_valid_ || !changed_.empty()) {
+    bool known = false;
+    for (const auto& [at, was] : changed_) known = known || at == c;
+    if (!known) changed_.emplace_back(c, cell);
   }
   cell = now;
   walk_valid_ = false;
@@ -303,6 +319,7 @@ void simulator::fast_forward(int n, int hold) {
   sim_state& s = s_;
   for (int f = 0; f < n && s.outcome == sim_outcome::playing; ++f) {
     ++frames;
+    ++skipped;
     if (--s.clock_timer == 0) {
       s.clock_timer = clock_frames;
       if (s.time > 0) s.time -= 1;
@@ -372,35 +389,60 @@ void simulator::walk_and_apply() {
   if (!s.active && !s.connected) return;
   if (board_dirty_) build_board();
   if (!walk_valid_ || walk_angle_ != s.ray_angle) {
-    walk_angle_ = s.ray_angle;
-    game::walk_beam(board_, s.emitter_x, s.emitter_y, s.ray_angle, walk_);
-    ++walks;
-    walk_valid_ = true;
-    random_variants_.clear();
-    // A random mirror may face any way when the beam reaches its centre: every line it can
-    // make is walked, and they must all come to the same thing but the meter.
-    std::vector<int> randoms;
-    for (const beam_event& ev : walk_.events) {
-      if (ev.kind == beam_event_kind::random_centre &&
-          std::find(randoms.begin(), randoms.end(), ev.cell) == randoms.end()) {
-        randoms.push_back(ev.cell);
+    // When only mirrors have turned since the last walk, that walk stands up to the first of
+    // them it met at its centre, and goes on from there; if it met none of them, it stands.
+    bool only_mirrors = walk_angle_ == s.ray_angle && !marks_.empty();
+    std::size_t first = marks_.size();
+    for (const auto& [c, was] : changed_) {
+      if (!only_mirrors) break;
+      const beam_cell& now = board_.cells[std::size_t(c)];
+      const bool angle_only = was.code == now.code && was.up == now.up && was.solid == now.solid &&
+                              was.order == now.order;
+      if (!angle_only || (now.code != tc_mirror && was.angle != now.angle)) {
+        only_mirrors = false;
+        break;
+      }
+      for (std::size_t k = 0; k < first; ++k) {
+        if (marks_[k].cell == c && was.angle != now.angle) first = k;
       }
     }
-    if (!randoms.empty()) try_random_lines(randoms);
-    reflected_at_.clear();
-    const std::vector<int> mirrors = reflected_mirrors(&reflected_at_);
-    const std::vector<int>& at = reflected_at_;
-    for (std::size_t k = 0; k < mirrors.size(); ++k) {
-      bool mattered = false;
+    walk_angle_ = s.ray_angle;
+    changed_.clear();
+    if (only_mirrors && first == marks_.size()) {
+      walk_valid_ = true;
+    } else {
+      if (only_mirrors)
+        game::walk_beam_from(board_, marks_[first], walk_, marks_);
+      else
+        game::walk_beam(board_, s.emitter_x, s.emitter_y, s.ray_angle, walk_, &marks_);
+      ++walks;
+      walk_valid_ = true;
+      random_variants_.clear();
+      // A random mirror may face any way when the beam reaches its centre: every line it can
+      // make is walked, and they must all come to the same thing but the meter.
+      std::vector<int> randoms;
       for (const beam_event& ev : walk_.events) {
-        if (ev.after > at[k] && ev.kind != beam_event_kind::random_centre) mattered = true;
+        if (ev.kind == beam_event_kind::random_centre &&
+            std::find(randoms.begin(), randoms.end(), ev.cell) == randoms.end()) {
+          randoms.push_back(ev.cell);
+        }
       }
-      const auto it = std::find_if(met.begin(), met.end(),
-                                   [&](const met_mirror& m) { return m.element == mirrors[k]; });
-      if (it == met.end())
-        met.push_back({mirrors[k], s.frame, mattered});
-      else if (mattered)
-        it->mattered = true;
+      if (!randoms.empty()) try_random_lines(randoms);
+      reflected_at_.clear();
+      const std::vector<int> mirrors = reflected_mirrors(&reflected_at_);
+      const std::vector<int>& at = reflected_at_;
+      for (std::size_t k = 0; k < mirrors.size(); ++k) {
+        bool mattered = false;
+        for (const beam_event& ev : walk_.events) {
+          if (ev.after > at[k] && ev.kind != beam_event_kind::random_centre) mattered = true;
+        }
+        const auto it = std::find_if(met.begin(), met.end(),
+                                     [&](const met_mirror& m) { return m.element == mirrors[k]; });
+        if (it == met.end())
+          met.push_back({mirrors[k], s.frame, mattered});
+        else if (mattered)
+          it->mattered = true;
+      }
     }
   }
   if (random_decides_) s.undecided = true;

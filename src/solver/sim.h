@@ -13,6 +13,7 @@
 namespace vm::solver {
 
 using game::beam_board;
+using game::beam_cell;
 using game::beam_walk_result;
 using game::board_cells;
 
@@ -131,6 +132,7 @@ class simulator {
   // Frames whose walk was computed afresh, and all frames played.
   std::size_t walks = 0;
   std::size_t frames = 0;
+  std::size_t skipped = 0;
 
  private:
   void learn();
@@ -160,6 +162,9 @@ class simulator {
   int moving_ = 0;
   bool turning_ = false;  // some mirror or door turns by itself
   std::vector<int> reflected_at_;
+  // The last walk's checkpoints, and the cells changed since it (with how they stood then).
+  std::vector<game::beam_checkpoint> marks_;
+  std::vector<std::pair<int, beam_cell>> changed_;
   // The walks of a random mirror's other lines, all with the same effects as the first, and
   // whether its lines decide what the beam does.
   std::vector<beam_walk_result> random_variants_;
