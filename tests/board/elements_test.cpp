@@ -43,13 +43,15 @@ TEST_F(loader_test, records_make_their_kinds_at_cell_centres) {
 }
 
 TEST_F(loader_test, bad_records_are_logged_and_skipped_and_a_short_last_one_reads_zeros) {
-  load(rec(15, 2, tc_mirror, 3) + rec(2, 9, tc_mirror, 3) + "0G0102000000FF" + beam_right +
-       receiver_corner + "0703020");
+  // The first record has no type: it is left out without a line, yet it is counted.
+  load("05011A0000FF00" + rec(15, 2, tc_mirror, 3) + rec(2, 9, tc_mirror, 3) + "0G0102000000FF" +
+       beam_right + receiver_corner + "0703020");
   EXPECT_EQ(element_at(game.w(), 14, 2), nullptr);
   EXPECT_EQ(game.w().count<mirror>(true), 1);
   int skipped = 0;
   for (const std::string& line : game.log()) skipped += line.find("skipped") != std::string::npos;
   EXPECT_EQ(skipped, 3);
+  EXPECT_TRUE(game.logged("Level 0: record 4 (0G0102000000FF) is not a board cell; skipped"));
   // "0703020" is column 7, row 3, stored type 02 (a mirror) and a byte of "0": all zeros.
   mirror* m = at<mirror>(7, 3);
   ASSERT_NE(m, nullptr);
