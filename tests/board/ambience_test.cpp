@@ -74,7 +74,9 @@ TEST_F(ambience_test, background_cells_fill_the_scene_and_draw_in_the_robot_s_lo
     double level_rel;
     int frame;
   };
-  const frame_case frames[] = {{1, 0}, {4, 0}, {7, 0}, {2, 1}, {5, 1}, {8, 1}, {3, 2}, {6, 2}};
+  // Below 1 (the boot leaves -1) the pictures wrap on backwards.
+  const frame_case frames[] = {{1, 0}, {4, 0}, {7, 0}, {2, 1}, {5, 1},
+                               {8, 1}, {3, 2}, {6, 2}, {0, 2}, {-1, 1}};
   for (const frame_case& f : frames) {
     SCOPED_TRACE(f.level_rel);
     EXPECT_EQ(backg_cell::picture_frame(f.level_rel), f.frame);
