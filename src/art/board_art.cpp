@@ -373,7 +373,7 @@ void paint_wall(image& img, int mask, bool reflecting) {
     // Matte and dark, cross-hatched so it reads as a surface that swallows light.
     fill(img, f, [&](double x, double y, double d) {
       colour c{20, 10, 12};
-      const double h1 = std::fmod(x - y + 640, 8);
+      const double h1 = wrap(x - y, 8);
       const double h2 = std::fmod(x + y, 8);
       if (h1 < 1.3 || h2 < 1.3) c = colour{40, 14, 17};
       return bevel(f, c, x, y, d, 3, 0.25);

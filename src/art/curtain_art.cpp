@@ -72,7 +72,7 @@ void paint_curtain(image& img, bool left) {
     const double u = left ? width - x : x;
     // Yellow for the first half of each 40 px period along u + y, black for the second,
     // with a one-pixel soft edge measured across the stripe.
-    const double t = std::fmod(u + y + 4000, 40) / 40;
+    const double t = wrap(u + y, 40) / 40;
     const double to_edge = std::min({t, std::fabs(t - 0.5), 1 - t}) * 40 / std::sqrt(2.0);
     const double yellow_cov = clamp01(0.5 + (t < 0.5 ? to_edge : -to_edge));
     colour c = merge_colour(colour{22, 22, 24}, colour{236, 176, 22}, yellow_cov);

@@ -147,9 +147,7 @@ void paint_menu_gear(image& img, int) {
   const field tooth = polygon_f({{root - 8, -11}, {tip - 2, -4.5}, {tip - 2, 4.5}, {root - 8, 11}});
   auto folded = [](double x, double y, double per) {
     const double a = point_direction(c, c, x, y);
-    double local = std::fmod(a + per / 2, per);
-    if (local < 0) local += per;
-    local -= per / 2;
+    const double local = wrap(a + per / 2, per) - per / 2;
     const double r = mag(x - c, y - c);
     return point{r * std::cos(deg_to_rad(local)), r * std::sin(deg_to_rad(local))};
   };

@@ -116,11 +116,11 @@ field ellipse_f(double cx, double cy, double rx, double ry) {
 }
 
 field arc_f(double cx, double cy, double r, double width, double a0, double a1) {
-  const double span = std::fmod(std::fmod(a1 - a0, 360.0) + 360.0, 360.0);
+  const double span = wrap(a1 - a0, 360);
   const point e0 = at_angle({cx, cy}, r, a0);
   const point e1 = at_angle({cx, cy}, r, a1);
   return [=](double x, double y) {
-    const double rel = std::fmod(point_direction(cx, cy, x, y) - a0 + 720.0, 360.0);
+    const double rel = wrap(point_direction(cx, cy, x, y) - a0, 360);
     double d = std::min(mag(x - e0.x, y - e0.y), mag(x - e1.x, y - e1.y));
     if (rel <= span) d = std::min(d, std::fabs(mag(x - cx, y - cy) - r));
     return d - width / 2;

@@ -1,8 +1,6 @@
 // Walls are made of quarter cells; the four diagonal probes decide which line the beam meets.
 #include "board/geometry.h"
 
-#include <cmath>
-
 #include "platform/numbers.h"
 
 namespace vm::game {
@@ -13,12 +11,7 @@ constexpr int step_y[16] = {0, -1, -2, -2, -2, -2, -2, -1, 0, 1, 2, 2, 2, 2, 2, 
 constexpr double line_of[16] = {-1, 45,  135, 180, 135, 90,  45, 45,
                                 45, 135, 90,  135, 0,   135, 45, -1};
 
-int step_index(double d) {
-  double wrapped = std::fmod(d, 360.0);
-  if (wrapped < 0) wrapped += 360;
-  const int i = int(wrapped / 22.5);
-  return i < 0 ? 0 : (i > 15 ? 15 : i);
-}
+int step_index(double d) { return int(wrap(d, 360) / 22.5); }
 
 }  // namespace
 

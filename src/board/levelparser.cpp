@@ -1,4 +1,4 @@
-// Records are 14 hex digits: column, row, type code + 1 and the four bytes.
+// The level loader makes the elements the level codec reads, at their cells of the playground.
 #include "board/levelparser.h"
 
 #include "board/doors.h"
@@ -19,7 +19,7 @@
 #include "board/walls.h"
 #include "content/content_files.h"
 #include "content/globals.h"
-#include "content/helpers.h"
+#include "content/level_codec.h"
 #include "content/upcalls.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -90,30 +90,28 @@ g_gameobj* create_element(world& w, int code, double x, double y) {
 
 int parse_level_string(world& w, const std::string& level, int level_number) {
   const point origin = board_origin(w);
-  std::string rest = level;
+  const parsed_level parsed = read_level(level);
+  // Every record is either an element or a problem; walking them by number keeps each log
+  // line between the elements of the records around it.
+  auto problem = parsed.problems.begin();
+  auto next = parsed.records.begin();
   int made = 0;
-  int record = 0;
-  while (!rest.empty()) {
-    ++record;
-    double v[7];
-    bool hex_ok = true;
-    for (int i = 0; i < 7; ++i) {
-      const std::size_t at = std::size_t(2 * i);
-      v[i] = hex_to_dec(at < rest.size() ? rest.substr(at, 2) : std::string());
-      if (v[i] < 0) hex_ok = false;
-    }
-    const std::string text = rest.substr(0, 14);
-    rest = rest.size() > 14 ? rest.substr(14) : std::string();
-    const int cx = int(v[0]), cy = int(v[1]), code = int(v[2]) - 1;
-    if (!hex_ok || cx > 14 || cy > 8) {
-      log_line("Level " + std::to_string(level_number) + ": record " + std::to_string(record) +
-               " (" + text + ") is not a board cell; skipped");
+  const int records = int(parsed.records.size() + parsed.problems.size());
+  for (int record = 1; record <= records; ++record) {
+    if (problem != parsed.problems.end() && problem->record == record) {
+      // A record of no type is left out quietly; only a misplaced or garbled one is named.
+      if (problem->fault != record_fault::no_type) {
+        log_line("Level " + std::to_string(level_number) + ": record " + std::to_string(record) +
+                 " (" + problem->text + ") is not a board cell; skipped");
+      }
+      ++problem;
       continue;
     }
-    if (code < 0 || code > tc_ggenerator) continue;
-    g_gameobj* e = create_element(w, code, origin.x + 64 * cx + 32, origin.y + 64 * cy + 32);
+    const element_record& r = *next++;
+    g_gameobj* e =
+        create_element(w, r.code, origin.x + 64 * r.column + 32, origin.y + 64 * r.row + 32);
     if (!e) continue;
-    for (int b = 0; b < 4; ++b) e->byte[std::size_t(b)] = v[3 + b];
+    for (std::size_t b = 0; b < 4; ++b) e->byte[b] = r.bytes[b];
     e->mask = 0;
     e->depth_ = e->inactive() ? 0 : depth_up;
     e->refresh();

@@ -42,9 +42,8 @@ void live_bg::step() {
 }
 
 int backg_cell::picture_frame(double level_selected_rel) {
-  // The remainder keeps the sign of a level number below 1; the picture wraps it.
-  const int f = int(imod(level_selected_rel - 1, 3));
-  return f < 0 ? f + 3 : f;
+  // Level numbers below 1 (the boot leaves -1) wrap on backwards through the three pictures.
+  return int(wrap(level_selected_rel - 1, 3));
 }
 
 void backg_cell::create() {

@@ -1,8 +1,6 @@
 // A mirror freezes on its whole position once the beam has reached the receiver.
 #include "board/mirror.h"
 
-#include <cmath>
-
 #include "board/geometry.h"
 #include "board/ray.h"
 #include "content/globals.h"
@@ -12,11 +10,7 @@
 
 namespace vm::game {
 
-double wrap_position(double p, double count) {
-  double out = std::fmod(p, count);
-  if (out < 0) out += count;
-  return out;
-}
+double wrap_position(double p, double count) { return wrap(p, count); }
 
 void mirror::refresh() {
   sprite = art_registry::get().picture("el_mirror");

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/numbers.h"
+
 namespace vm {
 
 std::vector<std::string_view> split_lines(std::string_view s) {
@@ -21,10 +23,7 @@ std::vector<std::string_view> split_lines(std::string_view s) {
 
 int wrap_frame(double frame, int frames) {
   if (frames <= 1 || !std::isfinite(frame)) return 0;
-  const double whole = std::floor(frame);
-  double wrapped = std::fmod(whole, double(frames));
-  if (wrapped < 0) wrapped += frames;
-  return int(wrapped);
+  return int(wrap(std::floor(frame), double(frames)));
 }
 
 canvas_id canvas_table::create(int w, int h) {

@@ -1,5 +1,5 @@
 // The game's number conventions in one place: truth above 0.5, truncating
-// division, remainders with the dividend's sign, halves rounded to even.
+// division, remainders with the dividend's sign or wrapped to 0..n, halves rounded to even.
 #pragma once
 
 #include <cmath>
@@ -17,6 +17,19 @@ inline double idiv(double a, double b) { return std::trunc(a / b); }
 
 // Remainder keeping the sign of the dividend.
 inline double imod(double a, double b) { return std::fmod(a, b); }
+
+// Remainder in 0 <= r < n for n > 0 whatever the dividend's sign: a place on a circle, a frame of
+// a loop, a mirror's position.
+inline double wrap(double a, double n) {
+  double r = std::fmod(a, n);
+  if (r < 0) {
+    r += n;
+    // A hair below a multiple of n rounds up to n itself; the largest value below n is the
+    // nearest that stays in range, and keeps the hair on the side it came from.
+    if (r >= n) r = std::nextafter(n, 0.0);
+  }
+  return r;
+}
 
 // Halves go to the even neighbour.
 inline double round_even(double v) { return std::nearbyint(v); }

@@ -274,19 +274,9 @@ void gb_pwup_ext::create() {
 }
 
 bool gb_pwup_ext::usable() const {
-  const globals& g = glob(w());
   const game_gui* ctrl = the_game_gui(w());
   if (!ctrl || count <= 0) return false;
-  switch (row) {
-    case 0:
-      return !(ctrl->time + 60 > 240 || ctrl->power_up_time > 0);
-    case 1:
-      return !(load_level_of(w()) < 8 || ctrl->power_up_nitro > 0);
-    case 2:
-      return !(g.switchs == 0 || ctrl->power_up_nanobots > 0);
-    default:
-      return false;
-  }
+  return powerup_usable(row, *ctrl, load_level_of(w()), powerup_time_result);
 }
 
 void gb_pwup_ext::step() {

@@ -231,19 +231,9 @@ void gp_powerup::create() {
 bool gp_powerup::usable() const {
   const world& wd = w();
   const game_gui* ctrl = the_game_gui(wd);
-  if (!ctrl || glob(w()).inventory.number(pw_up, 0) <= 0) return false;
-  switch (my_number) {
-    case 0:
-      return !(ctrl->time + 120 > 240 || ctrl->power_up_time > 0);
-    case 1: {
-      const ray* r = wd.first<ray>(true);
-      return !(!r || r->load_level < 8 || ctrl->power_up_nitro > 0);
-    }
-    case 2:
-      return !(glob(w()).switchs == 0 || ctrl->power_up_nanobots > 0);
-    default:
-      return false;
-  }
+  if (!ctrl || glob(wd).inventory.number(pw_up, 0) <= 0) return false;
+  const ray* r = wd.first<ray>(true);
+  return powerup_usable(my_number, *ctrl, r ? r->load_level : 0, powerup_time_paused);
 }
 
 void gp_powerup::step() {

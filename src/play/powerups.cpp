@@ -11,6 +11,19 @@
 
 namespace vm::game {
 
+bool powerup_usable(int number, const game_gui& ctrl, double meter, double seconds) {
+  switch (number) {
+    case powerup_time:
+      return !(ctrl.time + seconds > powerup_clock_most || ctrl.power_up_time > 0);
+    case powerup_nitro:
+      return !(meter < 8 || ctrl.power_up_nitro > 0);
+    case powerup_nanobots:
+      return !(glob(ctrl.w()).switchs == 0 || ctrl.power_up_nanobots > 0);
+    default:
+      return false;
+  }
+}
+
 void execute_powerup(entity& from, const std::string& item) {
   globals& g = glob(from.w());
   g.inventory.set(item, g.inventory.number(item, 0) - 1);

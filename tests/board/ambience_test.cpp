@@ -11,8 +11,8 @@
 namespace vm::game::test_board {
 namespace {
 
-const std::string beam_right = rec(0, 4, tc_emitter, 0);
-const std::string receiver_corner = rec(14, 0, tc_receiver, 3);
+const std::string beam_right = record(0, 4, tc_emitter, 0);
+const std::string receiver_corner = record(14, 0, tc_receiver, 3);
 
 class ambience_test : public board_test {
  protected:
@@ -74,7 +74,9 @@ TEST_F(ambience_test, background_cells_fill_the_scene_and_draw_in_the_robot_s_lo
     double level_rel;
     int frame;
   };
-  const frame_case frames[] = {{1, 0}, {4, 0}, {7, 0}, {2, 1}, {5, 1}, {8, 1}, {3, 2}, {6, 2}};
+  // Below 1 (the boot leaves -1) the pictures wrap on backwards.
+  const frame_case frames[] = {{1, 0}, {4, 0}, {7, 0}, {2, 1}, {5, 1},
+                               {8, 1}, {3, 2}, {6, 2}, {0, 2}, {-1, 1}};
   for (const frame_case& f : frames) {
     SCOPED_TRACE(f.level_rel);
     EXPECT_EQ(backg_cell::picture_frame(f.level_rel), f.frame);
@@ -134,9 +136,9 @@ TEST_F(ambience_test, a_cell_swells_and_shrinks_in_width_then_in_height) {
 }
 
 TEST_F(ambience_test, a_lever_flashes_each_element_it_moves_for_twenty_drawn_frames) {
-  load(beam_right + receiver_corner + rec(9, 8, tc_lever) + rec(3, 1, tc_rtile_4, 0, 0, tie(9, 8)) +
-       rec(5, 1, tc_mirror, 3, 0, tie(9, 8)) + rec(7, 7, tc_adoor, 0, 4, tie(9, 8)) +
-       rec(8, 7, tc_mirror, 3));
+  load(beam_right + receiver_corner + record(9, 8, tc_lever) +
+       record(3, 1, tc_rtile_4, 0, 0, tie_of(9, 8)) + record(5, 1, tc_mirror, 3, 0, tie_of(9, 8)) +
+       record(7, 7, tc_adoor, 0, 4, tie_of(9, 8)) + record(8, 7, tc_mirror, 3));
   game.recording()->clear();
   switch_lever(game.w(), 9, 8);
   EXPECT_EQ(game.w().count<square_fx>(), 3);
@@ -176,8 +178,8 @@ TEST_F(ambience_test, shine_paths_split_at_every_teleport_arrival) {
 
 TEST_F(ambience_test, the_winning_shine_runs_the_beam_and_jumps_across_the_teleport) {
   // Into the teleport at (2, 4), out of its partner at (6, 2), head on into the receiver.
-  load(beam_right + rec(2, 4, tc_teleport_0) + rec(6, 2, tc_teleport_0) +
-       rec(10, 2, tc_receiver, 2));
+  load(beam_right + record(2, 4, tc_teleport_0) + record(6, 2, tc_teleport_0) +
+       record(10, 2, tc_receiver, 2));
   game.run(2);  // the trace wins, then the controller sees it
   shine* s = game.w().first<shine>(true);
   ASSERT_NE(s, nullptr);

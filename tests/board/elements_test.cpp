@@ -23,12 +23,12 @@ namespace {
 class loader_test : public board_test {};
 class element_test : public board_test {};
 
-const std::string beam_right = rec(0, 4, tc_emitter, 0);
-const std::string receiver_corner = rec(14, 0, tc_receiver, 3);
+const std::string beam_right = record(0, 4, tc_emitter, 0);
+const std::string receiver_corner = record(14, 0, tc_receiver, 3);
 
 TEST_F(loader_test, records_make_their_kinds_at_cell_centres) {
-  load("0000010000FF00" + rec(3, 1, tc_teleport_0) + rec(4, 1, tc_teleport_4) + "05011A0000FF00" +
-       receiver_corner);
+  load("0000010000FF00" + record(3, 1, tc_teleport_0) + record(4, 1, tc_teleport_4) +
+       "05011A0000FF00" + receiver_corner);
   g_gameobj* e = element_at(game.w(), 0, 0);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->code, tc_emitter);
@@ -43,13 +43,15 @@ TEST_F(loader_test, records_make_their_kinds_at_cell_centres) {
 }
 
 TEST_F(loader_test, bad_records_are_logged_and_skipped_and_a_short_last_one_reads_zeros) {
-  load(rec(15, 2, tc_mirror, 3) + rec(2, 9, tc_mirror, 3) + "0G0102000000FF" + beam_right +
-       receiver_corner + "0703020");
+  // The first record has no type: it is left out without a line, yet it is counted.
+  load("05011A0000FF00" + record(15, 2, tc_mirror, 3) + record(2, 9, tc_mirror, 3) +
+       "0G0102000000FF" + beam_right + receiver_corner + "0703020");
   EXPECT_EQ(element_at(game.w(), 14, 2), nullptr);
   EXPECT_EQ(game.w().count<mirror>(true), 1);
   int skipped = 0;
   for (const std::string& line : game.log()) skipped += line.find("skipped") != std::string::npos;
   EXPECT_EQ(skipped, 3);
+  EXPECT_TRUE(game.logged("Level 0: record 4 (0G0102000000FF) is not a board cell; skipped"));
   // "0703020" is column 7, row 3, stored type 02 (a mirror) and a byte of "0": all zeros.
   mirror* m = at<mirror>(7, 3);
   ASSERT_NE(m, nullptr);
@@ -57,7 +59,7 @@ TEST_F(loader_test, bad_records_are_logged_and_skipped_and_a_short_last_one_read
 }
 
 TEST_F(loader_test, a_level_without_an_emitter_has_no_beam) {
-  load(receiver_corner + rec(3, 3, tc_mirror, 4));
+  load(receiver_corner + record(3, 3, tc_mirror, 4));
   EXPECT_EQ(beam(), nullptr);
   EXPECT_TRUE(game.logged("Level 0 has no emitter: there is no beam"));
   game.run(3);  // and it runs
@@ -65,8 +67,9 @@ TEST_F(loader_test, a_level_without_an_emitter_has_no_beam) {
 }
 
 TEST_F(loader_test, the_grid_counts_switches_and_keeps_generators_out) {
-  load(beam_right + rec(3, 3, tc_switch, 0, 4, 255, 5) + rec(4, 3, tc_switch, 0, 0, 255, 5) +
-       rec(6, 6, tc_ggenerator, 0, 0, 255, 1) + rec(7, 6, tc_ggenerator) + receiver_corner);
+  load(beam_right + record(3, 3, tc_switch, 0, 4, no_tie, 5) +
+       record(4, 3, tc_switch, 0, 0, no_tie, 5) + record(6, 6, tc_ggenerator, 0, 0, no_tie, 1) +
+       record(7, 6, tc_ggenerator) + receiver_corner);
   const gamegrid* gg = game.w().first<gamegrid>();
   ASSERT_NE(gg, nullptr);
   EXPECT_EQ(gg->init_switchs, 2);  // the sunk one counts too
@@ -78,8 +81,8 @@ TEST_F(loader_test, the_grid_counts_switches_and_keeps_generators_out) {
 }
 
 TEST_F(element_test, mirrors_start_where_stored_or_at_random) {
-  std::string level = beam_right + receiver_corner + rec(5, 5, tc_mirror, 5);
-  for (int c = 0; c < 8; ++c) level += rec(c, 8, tc_mirror, 0);
+  std::string level = beam_right + receiver_corner + record(5, 5, tc_mirror, 5);
+  for (int c = 0; c < 8; ++c) level += record(c, 8, tc_mirror, 0);
   load(level);
   EXPECT_EQ(at<mirror>(5, 5)->angle, 56.25);
   std::set<double> seen;
@@ -93,7 +96,8 @@ TEST_F(element_test, mirrors_start_where_stored_or_at_random) {
 }
 
 TEST_F(element_test, a_turning_mirror_moves_in_half_positions_and_wraps) {
-  load(beam_right + receiver_corner + rec(5, 5, tc_mirror, 31, 1) + rec(6, 6, tc_mirror, 1, 3));
+  load(beam_right + receiver_corner + record(5, 5, tc_mirror, 31, 1) +
+       record(6, 6, tc_mirror, 1, 3));
   mirror* ccw = at<mirror>(5, 5);
   EXPECT_EQ(ccw->turning_rate, 0.5);
   EXPECT_EQ(at<mirror>(6, 6)->turning_rate, -0.5);  // bit 1 wins
@@ -111,8 +115,8 @@ TEST_F(element_test, a_turning_mirror_moves_in_half_positions_and_wraps) {
 }
 
 TEST_F(element_test, contact_freezes_mirrors_and_doors_on_a_whole_position) {
-  load(beam_right + rec(3, 4, tc_adoor, 0) + rec(14, 4, tc_receiver, 2) +
-       rec(5, 5, tc_mirror, 3, 1));
+  load(beam_right + record(3, 4, tc_adoor, 0) + record(14, 4, tc_receiver, 2) +
+       record(5, 5, tc_mirror, 3, 1));
   mirror* m = at<mirror>(5, 5);
   game.run(2);
   ASSERT_TRUE(beam()->contact);
@@ -124,8 +128,8 @@ TEST_F(element_test, contact_freezes_mirrors_and_doors_on_a_whole_position) {
 }
 
 TEST_F(element_test, pressing_selects_only_a_raised_mirror_and_sinking_deselects) {
-  load(beam_right + receiver_corner + rec(5, 5, tc_mirror, 3, 0, tie(9, 8)) +
-       rec(6, 5, tc_mirror, 3, 4) + rec(9, 8, tc_lever));
+  load(beam_right + receiver_corner + record(5, 5, tc_mirror, 3, 0, tie_of(9, 8)) +
+       record(6, 5, tc_mirror, 3, 4) + record(9, 8, tc_lever));
   game.tap(sx(6), sy(5));
   EXPECT_EQ(glob(game.w()).selected, no_entity);
   game.tap(sx(5), sy(5));
@@ -141,8 +145,8 @@ TEST_F(element_test, pressing_selects_only_a_raised_mirror_and_sinking_deselects
 
 TEST_F(element_test, a_lever_sinks_and_raises_what_is_tied_to_it_and_rethrows_after_its_timer) {
   // The beam runs into the lever at (4, 4) and stops there; the wall at (8, 1) is tied to it.
-  load(beam_right + rec(4, 4, tc_lever) + rec(8, 1, tc_rtile_4, 0, 0, tie(4, 4)) +
-       rec(9, 1, tc_atile_4, 0, 4, tie(4, 4)) + receiver_corner);
+  load(beam_right + record(4, 4, tc_lever) + record(8, 1, tc_rtile_4, 0, 0, tie_of(4, 4)) +
+       record(9, 1, tc_atile_4, 0, 4, tie_of(4, 4)) + receiver_corner);
   lever* l = at<lever>(4, 4);
   game.run(1);
   EXPECT_EQ(l->touche, 1);
@@ -168,7 +172,7 @@ TEST_F(element_test, a_lever_sinks_and_raises_what_is_tied_to_it_and_rethrows_af
 
 TEST_F(element_test, explosions_remove_their_element_when_drawn_and_share_one_sound) {
   std::string level = beam_right + receiver_corner;
-  for (int c = 2; c < 7; ++c) level += rec(c, 7, tc_switch, 0, 0, 255, 9);
+  for (int c = 2; c < 7; ++c) level += record(c, 7, tc_switch, 0, 0, no_tie, 9);
   load(level);
   game.sound().log.clear();
   for (int c = 2; c < 7; ++c) explode(*element_at(game.w(), c, 7));
@@ -193,22 +197,22 @@ TEST_F(element_test, doors_pass_only_aligned_beams) {
   } cases[] = {{2, 45, true},  {2, 225, true}, {2, 0, false},  {2, 90, false}, {0, 0, true},
                {0, 180, true}, {4, 90, true},  {6, 315, true}, {6, 45, false}};
   for (const auto& c : cases) {
-    load(beam_right + rec(5, 5, tc_adoor, c.frame) + receiver_corner);
+    load(beam_right + record(5, 5, tc_adoor, c.frame) + receiver_corner);
     EXPECT_EQ(at<adoor>(5, 5)->aligned(c.beam), c.passes) << c.frame << " / " << c.beam;
   }
   // In the beam: the angular door absorbs, the reflecting one bounces.
-  load(beam_right + rec(5, 4, tc_adoor, 2) + receiver_corner);
+  load(beam_right + record(5, 4, tc_adoor, 2) + receiver_corner);
   EXPECT_TRUE(trace().ready);
   EXPECT_EQ(trace().ray_coords.back(), (ray_point{64 * 5 + 8, cy(4), 1}));  // where it met the door
-  load(beam_right + rec(5, 4, tc_rdoor, 2) + receiver_corner);
+  load(beam_right + record(5, 4, tc_rdoor, 2) + receiver_corner);
   EXPECT_TRUE(trace().overload);  // a full block sends the beam straight back
-  load(beam_right + rec(5, 4, tc_rdoor, 0) + receiver_corner);
+  load(beam_right + record(5, 4, tc_rdoor, 0) + receiver_corner);
   EXPECT_EQ(trace().ray_coords.back().x, 960 + 192);  // aligned: through
 }
 
 TEST_F(element_test, the_rotate_buttons_turn_every_fourth_held_frame) {
   glob(game.w()).directional = 1;
-  load(beam_right + receiver_corner + rec(5, 5, tc_mirror, 10));
+  load(beam_right + receiver_corner + record(5, 5, tc_mirror, 10));
   ASSERT_EQ(game.w().count<rotate_but>(), 2);
   game.tap(sx(5), sy(5));
   mirror* m = at<mirror>(5, 5);
@@ -226,7 +230,7 @@ TEST_F(element_test, the_rotate_buttons_turn_every_fourth_held_frame) {
 }
 
 TEST_F(element_test, a_drag_turns_one_position_per_frame_at_most) {
-  load(beam_right + receiver_corner + rec(5, 5, tc_mirror, 10));
+  load(beam_right + receiver_corner + record(5, 5, tc_mirror, 10));
   mirror* m = at<mirror>(5, 5);
   game.tap(m->x, m->y);
   ASSERT_EQ(glob(game.w()).selected, m->id());

@@ -69,8 +69,8 @@ TEST(bounce_line, the_probe_table_and_the_axis_rules) {
 class bounce_test : public board_test {};
 
 TEST_F(bounce_test, a_beam_meeting_a_wall_finds_the_line_it_hits) {
-  load(rec(0, 0, tc_emitter) + rec(14, 8, tc_receiver) + rec(5, 2, tc_rtile_4) +
-       rec(8, 4, tc_rtile_1, 0));  // top-right quarter only
+  load(record(0, 0, tc_emitter) + record(14, 8, tc_receiver) + record(5, 2, tc_rtile_4) +
+       record(8, 4, tc_rtile_1, 0));  // top-right quarter only
   const beam_board b = board_view(game.w());
   // Up into the underside of the full wall at (5, 2): straight back.
   const double under = 64 * 3 + 1;  // just below the wall: one step up is inside it

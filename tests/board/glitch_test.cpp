@@ -18,8 +18,8 @@
 namespace vm::game::test_board {
 namespace {
 
-const std::string beam_right = rec(0, 4, tc_emitter, 0);
-const std::string receiver_corner = rec(14, 0, tc_receiver, 3);
+const std::string beam_right = record(0, 4, tc_emitter, 0);
+const std::string receiver_corner = record(14, 0, tc_receiver, 3);
 
 class glitch_test : public board_test {
  protected:
@@ -36,8 +36,9 @@ TEST_F(glitch_test, generators_share_one_cap_and_fill_it) {
     int cap;
   };
   const cap_case cases[] = {
-      {rec(6, 1, tc_ggenerator), 2},
-      {rec(6, 1, tc_ggenerator, 0, 0, 255, 1) + rec(8, 7, tc_ggenerator, 0, 0, 255, 3), 8},
+      {record(6, 1, tc_ggenerator), 2},
+      {record(6, 1, tc_ggenerator, 0, 0, no_tie, 1) + record(8, 7, tc_ggenerator, 0, 0, no_tie, 3),
+       8},
   };
   for (const cap_case& c : cases) {
     SCOPED_TRACE(c.cap);
@@ -53,8 +54,8 @@ TEST_F(glitch_test, generators_share_one_cap_and_fill_it) {
 }
 
 TEST_F(glitch_test, a_sunk_generator_spawns_nothing_until_its_lever_raises_it) {
-  load(beam_right + receiver_corner + rec(6, 1, tc_ggenerator, 0, 4, tie(9, 8)) +
-       rec(9, 8, tc_lever));
+  load(beam_right + receiver_corner + record(6, 1, tc_ggenerator, 0, 4, tie_of(9, 8)) +
+       record(9, 8, tc_lever));
   game.run(3000);
   EXPECT_EQ(glitches(), 0);
   switch_lever(game.w(), 9, 8);
@@ -72,8 +73,8 @@ TEST_F(glitch_test, a_sunk_generator_spawns_nothing_until_its_lever_raises_it) {
 
 TEST_F(glitch_test, a_glitch_wanders_diagonally_into_empty_and_mirror_cells_only) {
   // Walls and a mine fence part of the board; a generator's cell counts as empty.
-  load(beam_right + receiver_corner + rec(4, 2, tc_rtile_4) + rec(6, 2, tc_mine) +
-       rec(4, 6, tc_atile_4) + rec(6, 6, tc_mirror, 8) + rec(7, 7, tc_ggenerator, 0, 4));
+  load(beam_right + receiver_corner + record(4, 2, tc_rtile_4) + record(6, 2, tc_mine) +
+       record(4, 6, tc_atile_4) + record(6, 6, tc_mirror, 8) + record(7, 7, tc_ggenerator, 0, 4));
   glitch* g = spawn(5, 5);
   std::set<std::pair<int, int>> visited;
   double px = g->x, py = g->y;
@@ -99,7 +100,7 @@ TEST_F(glitch_test, a_glitch_wanders_diagonally_into_empty_and_mirror_cells_only
 
 TEST_F(glitch_test, a_glitch_with_no_free_diagonal_stays_put_and_scrambles_its_mirror) {
   // Boxed in the corner: the board's edge on three sides, a wall on the fourth.
-  load(beam_right + receiver_corner + rec(0, 8, tc_mirror, 8) + rec(1, 7, tc_rtile_4));
+  load(beam_right + receiver_corner + record(0, 8, tc_mirror, 8) + record(1, 7, tc_rtile_4));
   glitch* g = spawn(0, 8);
   std::set<double> positions;
   for (int f = 0; f < 300; ++f) {
@@ -176,7 +177,7 @@ TEST_F(glitch_test, taps_grant_the_attempt_and_history_achievements_at_their_cou
 
 TEST_F(glitch_test, a_win_explodes_the_swarm_stops_the_hum_and_spawns_no_more) {
   // Head on into the receiver: the first trace wins.
-  load(beam_right + rec(10, 4, tc_receiver, 2) + rec(6, 1, tc_ggenerator, 0, 0, 255, 4));
+  load(beam_right + record(10, 4, tc_receiver, 2) + record(6, 1, tc_ggenerator, 0, 0, no_tie, 4));
   spawn(3, 7);
   spawn(8, 7);
   game.run(1);

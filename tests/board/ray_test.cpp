@@ -13,11 +13,11 @@ namespace {
 
 class ray_test : public board_test {};
 
-const std::string beam_right = rec(0, 4, tc_emitter, 0);
-const std::string receiver_corner = rec(14, 0, tc_receiver, 3);
+const std::string beam_right = record(0, 4, tc_emitter, 0);
+const std::string receiver_corner = record(14, 0, tc_receiver, 3);
 
 TEST_F(ray_test, a_beam_leaving_the_board_is_drawn_on_to_the_screen_edge) {
-  load(rec(10, 4, tc_emitter, 0) + receiver_corner);
+  load(record(10, 4, tc_emitter, 0) + receiver_corner);
   ray& r = trace();
   ASSERT_GE(r.ray_coords.size(), 2u);
   EXPECT_EQ(r.ray_coords.front(), (ray_point{cx(10) + 16, cy(4), 1}));
@@ -35,7 +35,7 @@ TEST_F(ray_test, mirrors_turn_the_beam_at_their_centre) {
                {8, true, {cx(5), cy(4), 1}},        // 90 degrees: straight back
                {0, false, {960 + 192, cy(4), 1}}};  // 0 degrees: on to the right
   for (const auto& c : cases) {
-    load(beam_right + rec(5, 4, tc_mirror, 3) + receiver_corner);
+    load(beam_right + record(5, 4, tc_mirror, 3) + receiver_corner);
     mirror* m = at<mirror>(5, 4);
     m->position = c.position;
     m->angle = c.position * 11.25;
@@ -51,8 +51,8 @@ TEST_F(ray_test, mirrors_turn_the_beam_at_their_centre) {
 
 TEST_F(ray_test, a_22_5_degree_beam_crosses_cells_it_never_centres_on) {
   // The mirror at 11.25 degrees sends the beam out at 22.5: two cells right for one up.
-  load(beam_right + rec(2, 4, tc_mirror, 1) + rec(3, 3, tc_mirror, 8) + rec(3, 4, tc_lever) +
-       receiver_corner);
+  load(beam_right + record(2, 4, tc_mirror, 1) + record(3, 3, tc_mirror, 8) +
+       record(3, 4, tc_lever) + receiver_corner);
   ray& r = trace();
   ASSERT_GE(r.ray_coords.size(), 3u);
   EXPECT_EQ(r.ray_coords[1], (ray_point{cx(2), cy(4), 1}));
@@ -82,7 +82,7 @@ TEST_F(ray_test, a_repeated_segment_is_an_overload_and_is_drawn_once) {
 }
 
 TEST_F(ray_test, an_unpaired_teleport_lets_the_beam_through_with_a_jump_in_place) {
-  load(beam_right + rec(4, 4, tc_teleport_0 + 2) + receiver_corner);
+  load(beam_right + record(4, 4, tc_teleport_0 + 2) + receiver_corner);
   ray& r = trace();
   const auto it = std::find(r.ray_coords.begin(), r.ray_coords.end(), ray_point{cx(4), cy(4), 1});
   ASSERT_NE(it, r.ray_coords.end());
@@ -92,7 +92,7 @@ TEST_F(ray_test, an_unpaired_teleport_lets_the_beam_through_with_a_jump_in_place
 }
 
 TEST_F(ray_test, a_pair_carries_the_beam_and_a_teleport_only_cycle_ends_as_an_overload) {
-  load(beam_right + rec(2, 4, tc_teleport_0) + rec(6, 4, tc_teleport_0) + receiver_corner);
+  load(beam_right + record(2, 4, tc_teleport_0) + record(6, 4, tc_teleport_0) + receiver_corner);
   ray& paired = trace();
   EXPECT_FALSE(paired.overload);
   EXPECT_NE(
@@ -101,8 +101,8 @@ TEST_F(ray_test, a_pair_carries_the_beam_and_a_teleport_only_cycle_ends_as_an_ov
 
   // Three of a colour: each jumps to the last other one, so (2, 2) leads to (4, 6), whose
   // beam runs into (7, 6), which leads back to (4, 6) for ever.
-  load(rec(0, 2, tc_emitter, 0) + rec(2, 2, tc_teleport_0) + rec(7, 6, tc_teleport_0) +
-       rec(4, 6, tc_teleport_0) + receiver_corner);
+  load(record(0, 2, tc_emitter, 0) + record(2, 2, tc_teleport_0) + record(7, 6, tc_teleport_0) +
+       record(4, 6, tc_teleport_0) + receiver_corner);
   ray& cycle = trace();
   EXPECT_TRUE(cycle.overload);
   EXPECT_EQ(cycle.last_walk.cause, overload_cause::teleport_loop);
@@ -116,21 +116,21 @@ TEST_F(ray_test, a_pair_carries_the_beam_and_a_teleport_only_cycle_ends_as_an_ov
 }
 
 TEST_F(ray_test, only_a_head_on_beam_makes_contact) {
-  load(beam_right + rec(5, 4, tc_receiver, 1));  // facing up: met from the side
+  load(beam_right + record(5, 4, tc_receiver, 1));  // facing up: met from the side
   ray& side = trace();
   EXPECT_FALSE(side.contact);
   EXPECT_TRUE(side.ready);
   EXPECT_EQ(side.ray_coords.back(), (ray_point{64 * 5 + 16, cy(4), 1}));  // where it met the cell
   EXPECT_EQ(ctrl()->connected, 0);
 
-  load(beam_right + rec(5, 4, tc_receiver, 2));  // facing left, towards the emitter
+  load(beam_right + record(5, 4, tc_receiver, 2));  // facing left, towards the emitter
   ray& head_on = trace();
   EXPECT_TRUE(head_on.contact);
   EXPECT_EQ(ctrl()->connected, 1);
 }
 
 TEST_F(ray_test, a_mine_fills_the_meter_in_85_frames_and_a_paused_attempt_freezes_it) {
-  load(beam_right + rec(3, 4, tc_mine) + receiver_corner);
+  load(beam_right + record(3, 4, tc_mine) + receiver_corner);
   game.run(84);
   EXPECT_EQ(beam()->load_level, 252);
   game.run(1);
@@ -138,7 +138,7 @@ TEST_F(ray_test, a_mine_fills_the_meter_in_85_frames_and_a_paused_attempt_freeze
   game.run(5);
   EXPECT_EQ(beam()->load_level, 255);
 
-  load(beam_right + rec(3, 4, tc_mine) + receiver_corner);
+  load(beam_right + record(3, 4, tc_mine) + receiver_corner);
   game.run(10);
   ASSERT_EQ(beam()->load_level, 30);
   ctrl()->hold();
@@ -147,7 +147,7 @@ TEST_F(ray_test, a_mine_fills_the_meter_in_85_frames_and_a_paused_attempt_freeze
 }
 
 TEST_F(ray_test, the_meter_rises_on_overload_and_falls_when_clear) {
-  load(beam_right + rec(5, 4, tc_mirror, 8) + receiver_corner);  // straight back
+  load(beam_right + record(5, 4, tc_mirror, 8) + receiver_corner);  // straight back
   game.run(20);
   EXPECT_EQ(beam()->load_level, 20);
   EXPECT_TRUE(game.sound().sound_playing(art_registry::get().sound("snd_overload")));
@@ -163,8 +163,8 @@ TEST_F(ray_test, the_meter_rises_on_overload_and_falls_when_clear) {
 TEST_F(ray_test, a_switch_breaks_in_its_strength_th_frame_and_opens_the_exit) {
   glob(game.w()).player_scope.set("stats_wastes", 25);
   // The wall in front of the receiver is tied to the receiver's cell: the exit.
-  load(beam_right + rec(3, 4, tc_switch, 0, 0, 255, 3) + rec(9, 4, tc_rtile_4, 0, 0, tie(10, 4)) +
-       rec(10, 4, tc_receiver, 2));
+  load(beam_right + record(3, 4, tc_switch, 0, 0, no_tie, 3) +
+       record(9, 4, tc_rtile_4, 0, 0, tie_of(10, 4)) + record(10, 4, tc_receiver, 2));
   EXPECT_EQ(glob(game.w()).switchs, 1);
   game.run(2);
   ASSERT_NE(at<switch_>(3, 4), nullptr);
@@ -182,7 +182,7 @@ TEST_F(ray_test, a_switch_breaks_in_its_strength_th_frame_and_opens_the_exit) {
 }
 
 TEST_F(ray_test, sunk_elements_let_the_beam_pass) {
-  load(beam_right + rec(5, 4, tc_mirror, 8, 4) + receiver_corner);  // sunk: bit 2 of byte 1
+  load(beam_right + record(5, 4, tc_mirror, 8, 4) + receiver_corner);  // sunk: bit 2 of byte 1
   EXPECT_EQ(at<mirror>(5, 4)->depth_, 0);
   ray& r = trace();
   EXPECT_FALSE(r.overload);
@@ -190,7 +190,7 @@ TEST_F(ray_test, sunk_elements_let_the_beam_pass) {
 }
 
 TEST_F(ray_test, the_beam_is_drawn_as_17_lines_a_segment_in_its_state_colour) {
-  load(beam_right + rec(5, 4, tc_mirror, 4) + receiver_corner);
+  load(beam_right + record(5, 4, tc_mirror, 4) + receiver_corner);
   game.recording()->clear();
   game.run(1);
   const ray& r = *beam();

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "art/catalogue.h"
@@ -13,6 +12,7 @@
 #include "board/ray.h"
 #include "content/globals.h"
 #include "content/upcalls.h"
+#include "harness/level_records.h"
 #include "harness/test_game.h"
 #include "platform/files.h"
 #include "play/game_gui.h"
@@ -20,15 +20,7 @@
 
 namespace vm::game::test_board {
 
-// One level-string record; tie 255 is none.
-inline std::string rec(int column, int row, int code, int b0 = 0, int b1 = 0, int b2 = 255,
-                       int b3 = 0) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X%02X%02X%02X", column, row, code + 1, b0, b1, b2,
-                b3);
-  return buf;
-}
-inline int tie(int column, int row) { return column | (row << 4); }
+using test::record;
 
 // Board coordinates of a cell centre.
 inline double cx(int column) { return 64.0 * column + 32; }

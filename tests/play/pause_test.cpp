@@ -60,7 +60,7 @@ class pause_test : public board_test {
 
   // The beam misses the receiver; one switch stands off the beam.
   const std::string level =
-      rec(0, 4, tc_emitter, 0) + rec(10, 0, tc_receiver, 2) + rec(5, 0, tc_switch);
+      record(0, 4, tc_emitter, 0) + record(10, 0, tc_receiver, 2) + record(5, 0, tc_switch);
 };
 
 TEST_F(pause_test, the_button_the_back_key_and_leaving_the_game_each_pause_live_play) {

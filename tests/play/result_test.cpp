@@ -44,10 +44,10 @@ class result_test : public board_test {
     for (int i = 0; i < frames && panel(); ++i) game.run(1);
     game.run(1);
   }
-  const std::string win_level = rec(0, 4, tc_emitter, 0) + rec(10, 4, tc_receiver, 2);
-  const std::string lost_level = rec(0, 4, tc_emitter, 0) + rec(10, 0, tc_receiver, 2);
+  const std::string win_level = record(0, 4, tc_emitter, 0) + record(10, 4, tc_receiver, 2);
+  const std::string lost_level = record(0, 4, tc_emitter, 0) + record(10, 0, tc_receiver, 2);
   const std::string mine_level =
-      rec(0, 4, tc_emitter, 0) + rec(3, 4, tc_mine) + rec(10, 0, tc_receiver, 2);
+      record(0, 4, tc_emitter, 0) + record(3, 4, tc_mine) + record(10, 0, tc_receiver, 2);
 };
 
 TEST_F(result_test, a_first_win_tallies_the_time_pays_on_the_whole_score_and_records_the_level) {
@@ -188,7 +188,7 @@ TEST_F(result_test, win_achievements_follow_their_rules_and_grant_once) {
   glob(game.w()).player_scope.set("stats_underdog", 2);
   glob(game.w()).player_scope.set("stats_perfectrobot", 2);  // only this level's bit left
   glob(game.w()).player_scope.set("stats_strike", 9);
-  load(win_level + rec(5, 7, tc_switch, 0, 0, 255, 9));  // a switch still standing
+  load(win_level + record(5, 7, tc_switch, 0, 0, no_tie, 9));  // a switch still standing
   gui().time = 2;
   game.run(2);
   ASSERT_NE(panel(), nullptr);
@@ -199,7 +199,7 @@ TEST_F(result_test, win_achievements_follow_their_rules_and_grant_once) {
   EXPECT_EQ(game.w().count<new_achievement>(true), 1);  // one popup for all of them
   // Again: the single-level ones are complete and grant nothing more.
   glob(game.w()).player_scope.set("stats_perfectrobot", 2);
-  load(win_level + rec(5, 7, tc_switch, 0, 0, 255, 9));
+  load(win_level + record(5, 7, tc_switch, 0, 0, no_tie, 9));
   gui().time = 2;
   game.run(2);
   for (int n : {1, 2, 3, 9, 10})

@@ -3,39 +3,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "board/element.h"
 #include "content/content_files.h"
+#include "harness/level_records.h"
 #include "harness/test_game.h"
 #include "platform/world.h"
 
 namespace vm::solver {
 namespace {
 
-// Type codes as the level string stores them (type code + 1).
-enum stored : int {
-  emitter = 1,
-  mirror = 2,
-  receiver = 3,
-  switch_ = 4,
-  lever = 19,
-  random_mirror = 18,
-  atile_4 = 13,
-  teleport_2 = 22,
-};
+using game::no_tie;
+using game::tc_atile_4;
+using game::tc_emitter;
+using game::tc_lever;
+using game::tc_mirror;
+using game::tc_random;
+using game::tc_receiver;
+using game::tc_switch;
+using game::tie_of;
+using test::record;
 
-constexpr int no_tie = 255;
-int tie(int column, int row) { return column | (row << 4); }
-
-std::string rec(int column, int row, int code, int b0 = 0, int b1 = 0, int b2 = no_tie,
-                int b3 = 0) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X%02X%02X%02X", column, row, code, b0, b1, b2, b3);
-  return buf;
-}
+constexpr int tc_teleport_2 = game::tc_teleport_0 + 2;
 
 // A content folder holding one levels.dat of the given levels, numbered from 0.
 class level_folder final {
@@ -64,11 +56,12 @@ class level_folder final {
 // The beam leaves the emitter going right and meets the mirror at (7,4); the receiver
 // above the mirror faces down, so the mirror must send the beam up (position 4, or 20).
 std::string one_mirror(int start) {
-  return rec(1, 4, emitter, 0) + rec(7, 4, mirror, start) + rec(7, 1, receiver, 3);
+  return record(1, 4, tc_emitter, 0) + record(7, 4, tc_mirror, start) +
+         record(7, 1, tc_receiver, 3);
 }
 
 TEST(board_errors, are_found_in_what_makes_a_board_unplayable) {
-  const std::string e = rec(1, 4, emitter), r = rec(12, 4, receiver, 2);
+  const std::string e = record(1, 4, tc_emitter), r = record(12, 4, tc_receiver, 2);
   struct row {
     std::string level;
     std::string error;  // expected in the report; empty for none
@@ -78,16 +71,17 @@ TEST(board_errors, are_found_in_what_makes_a_board_unplayable) {
       {r, "0 emitters (one needed)"},
       {e + e + r, "2 emitters (one needed)"},
       {e, "0 receivers (one needed)"},
-      {e + r + rec(3, 3, teleport_2), "teleport colour 2: 1 teleports (a pair needed)"},
-      {e + r + rec(3, 3, teleport_2) + rec(5, 5, teleport_2), ""},
-      {e + r + rec(3, 3, teleport_2) + rec(5, 5, teleport_2) + rec(6, 6, teleport_2),
+      {e + r + record(3, 3, tc_teleport_2), "teleport colour 2: 1 teleports (a pair needed)"},
+      {e + r + record(3, 3, tc_teleport_2) + record(5, 5, tc_teleport_2), ""},
+      {e + r + record(3, 3, tc_teleport_2) + record(5, 5, tc_teleport_2) +
+           record(6, 6, tc_teleport_2),
        "teleport colour 2: 3 teleports"},
-      {e + r + rec(15, 2, mirror, 4), "(0F02020400FF00) is outside the board"},
-      {e + r + rec(2, 9, mirror, 4), "is outside the board"},
+      {e + r + record(15, 2, tc_mirror, 4), "(0F02020400FF00) is outside the board"},
+      {e + r + record(2, 9, tc_mirror, 4), "is outside the board"},
       {e + r + "0303ZZ0400FF00", "(0303ZZ0400FF00) is not hexadecimal"},
       {e + r + "0303", "4 characters after the last whole record"},
-      {e + r + rec(1, 4, mirror, 4), "two elements in cell (1,4)"},
-      {e + rec(12, 4, receiver, 7), "receiver at (12,4) faces 7"},
+      {e + r + record(1, 4, tc_mirror, 4), "two elements in cell (1,4)"},
+      {e + record(12, 4, tc_receiver, 7), "receiver at (12,4) faces 7"},
   };
   for (const row& c : rows) {
     const board_report b = read_board(c.level);
@@ -102,7 +96,7 @@ TEST(board_errors, are_found_in_what_makes_a_board_unplayable) {
 }
 
 TEST(board_errors, keep_the_board_from_the_search_and_fail_the_check) {
-  const level_folder f({rec(12, 4, receiver, 2)});
+  const level_folder f({record(12, 4, tc_receiver, 2)});
   const level_result r = f.check();
   EXPECT_EQ(r.outcome, verdict::errors);
   EXPECT_TRUE(level_failed(r));
@@ -111,7 +105,7 @@ TEST(board_errors, keep_the_board_from_the_search_and_fail_the_check) {
 }
 
 TEST(board_errors, leave_random_starts_and_ties_to_nothing_as_warnings) {
-  const board_report b = read_board(one_mirror(0) + rec(3, 3, atile_4, 0, 0, tie(9, 9)));
+  const board_report b = read_board(one_mirror(0) + record(3, 3, tc_atile_4, 0, 0, tie_of(9, 9)));
   EXPECT_TRUE(b.errors.empty());
   ASSERT_EQ(b.warnings.size(), 2u);
   EXPECT_EQ(b.warnings[0], "mirror at (7,4) starts at a random position");
@@ -152,9 +146,10 @@ TEST(search, gives_moves_that_win_when_replayed) {
 }
 
 TEST(search, proves_a_walled_in_receiver_unsolvable) {
-  const level_folder f({rec(1, 4, emitter) + rec(5, 4, mirror, 3) + rec(5, 1, mirror, 5) +
-                        rec(10, 4, receiver, 2) + rec(9, 4, atile_4) + rec(11, 4, atile_4) +
-                        rec(10, 3, atile_4) + rec(10, 5, atile_4)});
+  const level_folder f({record(1, 4, tc_emitter) + record(5, 4, tc_mirror, 3) +
+                        record(5, 1, tc_mirror, 5) + record(10, 4, tc_receiver, 2) +
+                        record(9, 4, tc_atile_4) + record(11, 4, tc_atile_4) +
+                        record(10, 3, tc_atile_4) + record(10, 5, tc_atile_4)});
   const level_result r = f.check();
   EXPECT_EQ(r.outcome, verdict::unsolvable);
   EXPECT_TRUE(level_failed(r));
@@ -164,8 +159,9 @@ TEST(search, proves_a_walled_in_receiver_unsolvable) {
 TEST(search, counts_the_turns_a_switch_off_the_way_costs_the_hundred_percent) {
   // The beam goes straight to the receiver with the mirror at 0; the switch above the
   // mirror needs it at 4 first.
-  const std::string board = rec(1, 4, emitter) + rec(7, 4, mirror, 2) +
-                            rec(7, 1, switch_, 0, 0, no_tie, 20) + rec(13, 4, receiver, 2);
+  const std::string board = record(1, 4, tc_emitter) + record(7, 4, tc_mirror, 2) +
+                            record(7, 1, tc_switch, 0, 0, no_tie, 20) +
+                            record(13, 4, tc_receiver, 2);
   struct row {
     std::string extra;
     int fewest;
@@ -173,7 +169,7 @@ TEST(search, counts_the_turns_a_switch_off_the_way_costs_the_hundred_percent) {
   } rows[] = {
       {"", 2, 6},  // an open exit: the switch can be left standing
       // The exit blocked until the last switch breaks: only the 100% way wins.
-      {rec(11, 4, atile_4, 0, 0, tie(13, 4)), 6, 6},
+      {record(11, 4, tc_atile_4, 0, 0, tie_of(13, 4)), 6, 6},
   };
   for (const row& c : rows) {
     const level_folder f({board + c.extra});
@@ -190,7 +186,7 @@ TEST(search, counts_the_turns_a_switch_off_the_way_costs_the_hundred_percent) {
 
 TEST(search, proves_the_hundred_percent_impossible_past_an_unreachable_switch) {
   // No line from the mirror's centre passes the corner cell's centre.
-  const level_folder f({one_mirror(10) + rec(0, 0, switch_, 0, 0, no_tie, 20)});
+  const level_folder f({one_mirror(10) + record(0, 0, tc_switch, 0, 0, no_tie, 20)});
   const level_result r = f.check();
   ASSERT_EQ(r.outcome, verdict::solved);
   EXPECT_EQ(r.fewest, 6);
@@ -200,9 +196,9 @@ TEST(search, proves_the_hundred_percent_impossible_past_an_unreachable_switch) {
 }
 
 TEST(search, waits_for_a_switch_on_the_way_to_break) {
-  const level_folder f({rec(1, 4, emitter) + rec(3, 4, switch_, 0, 0, no_tie, 30) +
-                        rec(7, 4, mirror, 2) + rec(7, 1, receiver, 3) +
-                        rec(7, 2, atile_4, 0, 0, tie(7, 1))});
+  const level_folder f({record(1, 4, tc_emitter) + record(3, 4, tc_switch, 0, 0, no_tie, 30) +
+                        record(7, 4, tc_mirror, 2) + record(7, 1, tc_receiver, 3) +
+                        record(7, 2, tc_atile_4, 0, 0, tie_of(7, 1))});
   const level_result r = f.check();
   ASSERT_EQ(r.outcome, verdict::solved);
   EXPECT_EQ(r.fewest, 2);
@@ -212,21 +208,21 @@ TEST(search, waits_for_a_switch_on_the_way_to_break) {
 TEST(search, throws_the_lever_that_sinks_the_wall) {
   // The mirror sends the beam down to the lever (position 12) and then on to the receiver
   // (position 16); the wall in the way sinks only if it is tied to the lever.
-  const std::string board =
-      rec(1, 4, emitter) + rec(5, 4, mirror, 6) + rec(5, 7, lever) + rec(12, 4, receiver, 2);
-  const level_folder tied({board + rec(9, 4, atile_4, 0, 0, tie(5, 7))});
+  const std::string board = record(1, 4, tc_emitter) + record(5, 4, tc_mirror, 6) +
+                            record(5, 7, tc_lever) + record(12, 4, tc_receiver, 2);
+  const level_folder tied({board + record(9, 4, tc_atile_4, 0, 0, tie_of(5, 7))});
   const level_result r = tied.check();
   ASSERT_EQ(r.outcome, verdict::solved);
   EXPECT_EQ(r.fewest, 10);
   EXPECT_EQ(r.fewest_turns.front(), (turn{5, 4, 1}));
 
-  const level_folder untied({board + rec(9, 4, atile_4)});
+  const level_folder untied({board + record(9, 4, tc_atile_4)});
   EXPECT_EQ(untied.check().outcome, verdict::unsolvable);
 }
 
 TEST(search, leaves_a_level_unproven_when_the_beam_meets_a_random_mirror) {
-  const std::string board = rec(1, 4, emitter) + rec(12, 4, receiver, 2);
-  const level_folder met({board + rec(6, 4, random_mirror)});
+  const std::string board = record(1, 4, tc_emitter) + record(12, 4, tc_receiver, 2);
+  const level_folder met({board + record(6, 4, tc_random)});
   const level_result r = met.check();
   EXPECT_EQ(r.outcome, verdict::not_proven);
   EXPECT_EQ(r.why, "random or turning parts in the beam");
@@ -234,15 +230,16 @@ TEST(search, leaves_a_level_unproven_when_the_beam_meets_a_random_mirror) {
   EXPECT_EQ(result_line(r), "level 0: not proven (random or turning parts in the beam)");
 
   // One off the way is never met by the solution.
-  const level_folder aside({one_mirror(10) + rec(10, 7, random_mirror)});
+  const level_folder aside({one_mirror(10) + record(10, 7, tc_random)});
   const level_result a = aside.check();
   EXPECT_EQ(a.outcome, verdict::solved);
   EXPECT_EQ(a.fewest, 6);
 }
 
 TEST(search, leaves_a_level_unproven_past_its_budget) {
-  const level_folder f({rec(1, 4, emitter) + rec(5, 4, mirror, 6) + rec(5, 7, lever) +
-                        rec(12, 4, receiver, 2) + rec(9, 4, atile_4, 0, 0, tie(5, 7))});
+  const level_folder f({record(1, 4, tc_emitter) + record(5, 4, tc_mirror, 6) +
+                        record(5, 7, tc_lever) + record(12, 4, tc_receiver, 2) +
+                        record(9, 4, tc_atile_4, 0, 0, tie_of(5, 7))});
   search_limits small;
   small.max_states = 4;
   const level_result r = f.check(0, small);
