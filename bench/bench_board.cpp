@@ -1,7 +1,6 @@
 // The beam and the playground: one trace of a long beam, and one whole frame of a busy board.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "art/catalogue.h"
@@ -13,6 +12,7 @@
 #include "board/mirror_moving.h"
 #include "board/ray.h"
 #include "content/globals.h"
+#include "content/level_codec.h"
 #include "platform/headless/headless_kit.h"
 #include "platform/log.h"
 #include "play/game_gui.h"
@@ -23,29 +23,28 @@ namespace {
 using namespace vm;
 using namespace vm::game;
 
-std::string rec(int c, int r, int code, int b0 = 0, int b1 = 0, int b2 = 255, int b3 = 0) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X%02X%02X%02X", c, r, code + 1, b0, b1, b2, b3);
-  return buf;
+std::string record(int c, int r, int code, int b0 = 0, int b1 = 0, int b2 = vm::game::no_tie,
+                int b3 = 0) {
+  return vm::game::write_record({c, r, code, {b0, b1, b2, b3}});
 }
 
 // A beam snaking through every column: mirrors at every corner, a teleport pair in each
 // upward column, half walls beside the beam on the way down.
 std::string long_beam_level() {
-  std::string s = rec(0, 0, tc_emitter, 3) + rec(0, 8, tc_mirror, 12);
+  std::string s = record(0, 0, tc_emitter, 3) + record(0, 8, tc_mirror, 12);
   int colour = 0;
   for (int c = 1; c <= 13; ++c) {
     if (c % 2 == 1) {
-      s += rec(c, 8, tc_mirror, 4) + rec(c, 0, tc_mirror, 4);
-      if (colour < 5) s += rec(c, 6, tc_teleport_0 + colour) + rec(c, 3, tc_teleport_0 + colour);
+      s += record(c, 8, tc_mirror, 4) + record(c, 0, tc_mirror, 4);
+      if (colour < 5) s += record(c, 6, tc_teleport_0 + colour) + record(c, 3, tc_teleport_0 + colour);
       ++colour;
     } else {
-      s += rec(c, 0, tc_mirror, 12) + rec(c, 8, tc_mirror, 12);
+      s += record(c, 0, tc_mirror, 12) + record(c, 8, tc_mirror, 12);
     }
   }
   // Down the last column past walls whose solid halves the beam only grazes.
-  s += rec(14, 0, tc_mirror, 12) + rec(14, 8, tc_receiver, 1);
-  for (int r = 2; r <= 6; r += 2) s += rec(12, r, tc_rtile_2I, 0) + rec(14, r, tc_rtile_2I, 0);
+  s += record(14, 0, tc_mirror, 12) + record(14, 8, tc_receiver, 1);
+  for (int r = 2; r <= 6; r += 2) s += record(12, r, tc_rtile_2I, 0) + record(14, r, tc_rtile_2I, 0);
   return s;
 }
 
@@ -58,7 +57,7 @@ std::string every_kind_level() {
   int i = 0;
   for (int code : codes) {
     const int c = 2 + 2 * (i % 6), r = 2 + (i / 6);
-    s += rec(c, r, code, 1, 0, 255, 200);
+    s += record(c, r, code, 1, 0, 255, 200);
     ++i;
   }
   return s;

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "board/element.h"
+#include "platform/numbers.h"
 
 namespace vm::solver {
 namespace {
@@ -208,7 +209,7 @@ int turns_to_line(double p, int line) {
   const int from = int(p) % 32;
   int best = 99;
   for (const int to : {line, line + 16}) {
-    int d = ((to - from) % 32 + 32) % 32;
+    int d = int(wrap(to - from, 32));
     if (d > 16) d -= 32;
     if (std::abs(d) < std::abs(best)) best = d;
   }

@@ -12,6 +12,7 @@
 #include "content/content_files.h"
 #include "levels/parallel_check.h"
 #include "platform/log.h"
+#include "platform/numbers.h"
 #include "platform/world.h"
 #include "solver/check.h"
 
@@ -90,7 +91,7 @@ std::string final_positions(const std::string& level, const std::vector<vm::solv
     if (r.code != 1) continue;  // mirrors
     int p = r.bytes[0];
     for (const vm::solver::turn& t : turns) {
-      if (t.column == r.column && t.row == r.row) p = ((p + t.steps) % 32 + 32) % 32;
+      if (t.column == r.column && t.row == r.row) p = int(vm::wrap(p + t.steps, 32));
     }
     out += " (" + std::to_string(r.column) + "," + std::to_string(r.row) + ")=" + std::to_string(p);
   }
