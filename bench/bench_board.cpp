@@ -24,7 +24,7 @@ using namespace vm;
 using namespace vm::game;
 
 std::string record(int c, int r, int code, int b0 = 0, int b1 = 0, int b2 = vm::game::no_tie,
-                int b3 = 0) {
+                   int b3 = 0) {
   return vm::game::write_record({c, r, code, {b0, b1, b2, b3}});
 }
 
@@ -36,7 +36,8 @@ std::string long_beam_level() {
   for (int c = 1; c <= 13; ++c) {
     if (c % 2 == 1) {
       s += record(c, 8, tc_mirror, 4) + record(c, 0, tc_mirror, 4);
-      if (colour < 5) s += record(c, 6, tc_teleport_0 + colour) + record(c, 3, tc_teleport_0 + colour);
+      if (colour < 5)
+        s += record(c, 6, tc_teleport_0 + colour) + record(c, 3, tc_teleport_0 + colour);
       ++colour;
     } else {
       s += record(c, 0, tc_mirror, 12) + record(c, 8, tc_mirror, 12);
@@ -44,7 +45,8 @@ std::string long_beam_level() {
   }
   // Down the last column past walls whose solid halves the beam only grazes.
   s += record(14, 0, tc_mirror, 12) + record(14, 8, tc_receiver, 1);
-  for (int r = 2; r <= 6; r += 2) s += record(12, r, tc_rtile_2I, 0) + record(14, r, tc_rtile_2I, 0);
+  for (int r = 2; r <= 6; r += 2)
+    s += record(12, r, tc_rtile_2I, 0) + record(14, r, tc_rtile_2I, 0);
   return s;
 }
 

@@ -40,7 +40,10 @@ void door::step() {
 }
 
 bool door::door_aligned(double beam, double door_angle) {
-  const double m = std::fmod(beam, 180.0);
+  // The beam's direction lies in 0 to 360, where the remainder is a subtraction at most.
+  const double m = beam >= 0 && beam < 180     ? beam
+                   : beam >= 180 && beam < 360 ? beam - 180
+                                               : std::fmod(beam, 180.0);
   return m > door_angle - 11.25 && m < door_angle + 11.25;
 }
 

@@ -21,6 +21,7 @@ inline double imod(double a, double b) { return std::fmod(a, b); }
 // Remainder in 0 <= r < n for n > 0 whatever the dividend's sign: a place on a circle, a frame of
 // a loop, a mirror's position.
 inline double wrap(double a, double n) {
+  if (a >= 0 && a < n) return a;  // already in place, as fmod would leave it
   double r = std::fmod(a, n);
   if (r < 0) {
     r += n;

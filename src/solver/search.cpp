@@ -32,7 +32,7 @@ struct settled {
   const sim_state* view = nullptr;
   const sim_state& at() const { return view ? *view : state; }
   // Mirrors the beam reflected off on the way, the move's sweep included.
-  std::vector<simulator::met_mirror> met;
+  const std::vector<simulator::met_mirror>* met = nullptr;
   int effect_frame = -1;  // the last frame the board changed by more than mirrors turning
   bool won = false;
   bool lost = false;
@@ -227,8 +227,7 @@ class searcher {
       settled s = settle(sim);
       note(sim);
       node n;
-      n.blob = state_blob(s.state);
-      add_settled(std::move(n), s, {}, -1);
+      add_settled(std::move(n), s, nullptr, nullptr, -1);
     }
     while (!queue_.empty()) {
       if (nodes_.size() >= limits_.max_states) {
@@ -286,7 +285,10 @@ class searcher {
   }
 
   // Keeps a settled board unless one as cheap, as early and with as low a meter was kept.
-  void add_settled(node n, const settled& s, const std::vector<planned_move>& edge, int parent) {
+  // `pre` and `last` are the moves from the parent (none for the start); the board's blob and
+  // the node's moves are only made for a board that is kept.
+  void add_settled(node n, const settled& s, const std::vector<planned_move>* pre,
+                   const planned_move* last, int parent) {
     if (s.lost) return;
     if (!s.won && !s.undecided && out_of_time(s.at())) return;
     if (s.turning) out_.met_turning = true;
@@ -294,7 +296,6 @@ class searcher {
       ++out_.undecided;
       return;
     }
-    n.edge = edge;
     n.frame = s.at().frame;
     n.meter = int(s.at().load_level);
     n.peak = s.peak;
@@ -304,7 +305,6 @@ class searcher {
     n.won_at = s.won ? s.at().frame : 0;
     n.switches_left = s.at().switchs;
     n.overloaded = s.overloaded;
-    n.reflected = s.reflected;
     n.wear_left = wear_left(s.at());
     n.time_out = time_out(s.at());
     const int index = int(nodes_.size());
@@ -343,6 +343,10 @@ class searcher {
       std::erase_if(kept, [](const kept_entry& k) { return k.node < 0; });
       kept.push_back(std::move(entry));
     }
+    if (pre) n.edge = *pre;
+    if (last) n.edge.push_back(*last);
+    n.reflected = s.reflected;
+    n.blob = state_blob(s.at());
     nodes_.push_back(std::move(n));
     push(index);
   }
@@ -465,12 +469,10 @@ class searcher {
       if (!s.view) s.state.counter[side] = 0;
       s.peak = std::max(s.peak, peak);
       move.steps = dir * made;
-      std::vector<planned_move> e = pre;
-      e.push_back(move);
-      keep_child(index, parent, from, e, pre_elements, m, dir, made, pre_turns, s);
+      keep_child(index, parent, from, pre, move, pre_elements, m, dir, made, pre_turns, s);
     };
     auto with_met = [&](settled& s, const simulator& x) {
-      s.met = x.met;
+      s.met = &x.met;
       s.effect_frame = x.effect_frame;
     };
     // Lets the board the sweep left settle on its own, the button released.
@@ -550,18 +552,20 @@ class searcher {
   }
 
   void keep_child(int index, const node& parent, const sim_state& from,
-                  const std::vector<planned_move>& edge, const std::vector<int>& pre_elements,
-                  int m, int dir, int made, int pre_turns, const settled& s) {
+                  const std::vector<planned_move>& pre, const planned_move& move,
+                  const std::vector<int>& pre_elements, int m, int dir, int made, int pre_turns,
+                  const settled& s) {
     node n;
     n.parent = index;
-    n.moves = parent.moves + int(edge.size());
+    n.moves = parent.moves + int(pre.size()) + 1;
     n.turns = parent.turns + pre_turns + made;
     if (!s.won && !s.lost && !s.undecided) {
       // A mirror the beam meets for the first time since it last left it could have been turned
       // beforehand: every other line of it is tried, at the turns it costs. When its line led
       // the beam to nothing that changes the board, turning it next instead comes to the same
       // thing, so it is left for the next move.
-      for (const simulator::met_mirror& met : s.met) {
+      static const std::vector<simulator::met_mirror> none;
+      for (const simulator::met_mirror& met : s.met ? *s.met : none) {
         const int j = met.element;
         if (met.first_frame > s.effect_frame || !met.mattered) continue;
         if (j == m || std::find(parent.reflected.begin(), parent.reflected.end(), j) !=
@@ -573,7 +577,7 @@ class searcher {
         const int now = int(from.el[std::size_t(j)].position) % 32;
         pending p;
         p.parent = index;
-        p.pre.assign(edge.begin(), edge.end() - 1);  // the mirrors brought to lines so far
+        p.pre = pre;  // the mirrors brought to lines so far
         p.pre_elements = pre_elements;
         p.element = m;
         p.dir = dir;
@@ -622,8 +626,7 @@ class searcher {
       }
     }
     if (!s.won && only_mirror_moved(from, s.at(), m)) n.resting = m;
-    n.blob = state_blob(s.at());
-    add_settled(std::move(n), s, edge, index);
+    add_settled(std::move(n), s, &pre, &move, index);
   }
 
   static bool only_wear(const sim_state& a, const sim_state& b, int m) {

@@ -428,8 +428,8 @@ void simulator::walk_and_apply() {
         }
       }
       if (!randoms.empty()) try_random_lines(randoms);
-      reflected_at_.clear();
-      const std::vector<int> mirrors = reflected_mirrors(&reflected_at_);
+      reflected_mirrors(reflected_now_, &reflected_at_);
+      const std::vector<int>& mirrors = reflected_now_;
       const std::vector<int>& at = reflected_at_;
       for (std::size_t k = 0; k < mirrors.size(); ++k) {
         bool mattered = false;
@@ -567,8 +567,15 @@ void simulator::explode(int index) {
   exploded_.push_back(index);
 }
 
-std::vector<int> simulator::reflected_mirrors(std::vector<int>* points) const {
+std::vector<int> simulator::reflected_mirrors() const {
   std::vector<int> out;
+  reflected_mirrors(out, nullptr);
+  return out;
+}
+
+void simulator::reflected_mirrors(std::vector<int>& out, std::vector<int>* points) const {
+  out.clear();
+  if (points) points->clear();
   for (std::size_t k = 0; k < walk_.points.size(); ++k) {
     const game::ray_point& p = walk_.points[k];
     if (p.flag != 1) continue;
@@ -583,7 +590,6 @@ std::vector<int> simulator::reflected_mirrors(std::vector<int>* points) const {
       if (points) points->push_back(int(k));
     }
   }
-  return out;
 }
 
 namespace {

@@ -116,7 +116,8 @@ class simulator {
   bool turning() const { return turning_; }
   // The mirrors the last walk reflected off at their centre, by element index, in beam order,
   // and the point each reflection added.
-  std::vector<int> reflected_mirrors(std::vector<int>* points = nullptr) const;
+  std::vector<int> reflected_mirrors() const;
+  void reflected_mirrors(std::vector<int>& out, std::vector<int>* points) const;
   // Mirrors the beam has reflected off at their centre in any walk so far: the element, the
   // frame it was first met, and whether the beam past it ever wore a switch, touched a lever,
   // reached a mine or the receiver (what its line did, beyond the meter).
@@ -162,6 +163,7 @@ class simulator {
   int moving_ = 0;
   bool turning_ = false;  // some mirror or door turns by itself
   std::vector<int> reflected_at_;
+  std::vector<int> reflected_now_;
   // The last walk's checkpoints, and the cells changed since it (with how they stood then).
   std::vector<game::beam_checkpoint> marks_;
   std::vector<std::pair<int, beam_cell>> changed_;
