@@ -56,6 +56,42 @@ TEST(clock, a_board_whose_switches_need_more_beam_than_the_clock_has_is_refused)
   EXPECT_LT(won.full_win.won_at, solver::attempt_seconds * solver::clock_frames);
 }
 
+// Forty-nine switches of the given strength behind one mirror: turned from 180 to 135 degrees it
+// sends the beam down the left-hand column, along the bottom row, up the right-hand column and
+// back through the top row and the inner column and row to a closed exit.
+std::string behind_one_mirror(int strength) {
+  std::vector<element_record> r{piece(0, 0, tc_emitter, 0), piece(1, 0, tc_mirror, 16),
+                                piece(2, 0, tc_atile_4)};
+  const auto line = [&](int c, int w) {
+    r.push_back(piece(c, w, tc_switch, 0, 0, no_tie, strength));
+  };
+  for (int w = 1; w <= 7; ++w) line(1, w);
+  r.push_back(piece(1, 8, tc_mirror, 12));  // down to right
+  for (int c = 2; c <= 13; ++c) line(c, 8);
+  r.push_back(piece(14, 8, tc_mirror, 4));  // right to up
+  for (int w = 7; w >= 1; --w) line(14, w);
+  r.push_back(piece(14, 0, tc_mirror, 12));  // up to left
+  for (int c = 13; c >= 4; --c) line(c, 0);
+  r.push_back(piece(3, 0, tc_mirror, 4));  // left to down
+  for (int w = 1; w <= 6; ++w) line(3, w);
+  r.push_back(piece(3, 7, tc_mirror, 12));  // down to right
+  for (int c = 4; c <= 10; ++c) line(c, 7);
+  r.push_back(piece(11, 7, tc_atile_4, 0, 0, tie_of(12, 7)));
+  r.push_back(piece(12, 7, tc_receiver, 2));
+  return write_level(r);
+}
+
+TEST(clock, forty_nine_switches_behind_one_mirror_need_more_beam_than_the_clock_has) {
+  // 49 x 255 frames is 208 seconds of beam: no play wins it, however few the turns.
+  const solver::level_result refused = solver::check_level_string(behind_one_mirror(255), 0);
+  EXPECT_EQ(refused.outcome, solver::verdict::unsolvable) << solver::result_line(refused);
+  // At 120 frames a switch the same board is won by the one mirror's 4 turns and the wear.
+  const solver::level_result won = solver::check_level_string(behind_one_mirror(120), 0);
+  ASSERT_EQ(won.outcome, solver::verdict::solved) << solver::result_line(won);
+  EXPECT_EQ(won.fewest, 4);
+  EXPECT_GE(won.full_win.won_at, 49 * 120);
+}
+
 TEST(chance, a_random_mirror_is_proven_only_when_no_line_of_it_changes_the_outcome) {
   const element_record emitter = piece(1, 4, tc_emitter, 0),
                        receiver = piece(12, 4, tc_receiver, 2);
