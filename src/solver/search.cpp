@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <unordered_map>
 #include <unordered_set>
@@ -85,7 +86,8 @@ bool meets_turning(const sim_state& s, const std::bitset<board_cells>& consulted
 }
 
 // Lets the board settle with nothing held: its decision point is the frame after which the next
-// frame would change nothing (only the clock and the meter go on).
+// frame would change nothing (only the clock and the meter go on). Mostly a view of the
+// simulator's state, good while the simulator stands.
 settled settle(simulator& sim) {
   settled out;
   out.peak = int(sim.state().load_level);
@@ -95,7 +97,7 @@ settled settle(simulator& sim) {
   const bool turning = sim.turning();
   while (true) {
     if (sim.quiet()) {
-      out.state = sim.state();
+      out.view = &sim.state();
       out.overloaded = sim.walk().overload;
       out.reflected = sim.reflected_mirrors();
       return out;
@@ -116,17 +118,17 @@ settled settle(simulator& sim) {
     out.peak = std::max(out.peak, int(cur.load_level));
     if (cur.outcome == sim_outcome::won) {
       out.won = true;
-      out.state = cur;
+      out.view = &cur;
       return out;
     }
     if (cur.outcome != sim_outcome::playing) {
       out.lost = true;
-      out.state = cur;
+      out.view = &cur;
       return out;
     }
     if (cur.undecided) {
       out.undecided = true;
-      out.state = cur;
+      out.view = &cur;
       return out;
     }
     const beam_walk_result& w = sim.walk();
@@ -134,7 +136,7 @@ settled settle(simulator& sim) {
       out.turning = true;
       // A board that only turns comes back to where it was: the player acts on any round.
       if (!seen.insert(turning_hash(cur)).second) {
-        out.state = cur;
+        out.view = &cur;
         out.overloaded = w.overload;
         out.reflected = sim.reflected_mirrors();
         return out;
@@ -477,7 +479,13 @@ class searcher {
     };
     // Lets the board the sweep left settle on its own, the button released.
     auto settle_from = [&]() {
-      simulator rest = sim;
+      // The copy goes into the searcher's spare simulator, whose buffers are reused.
+      if (spare_) {
+        *spare_ = sim;
+      } else {
+        spare_.emplace(sim);
+      }
+      simulator& rest = *spare_;
       rest.state().counter[side] = 0;
       settled s = settle(rest);
       note(rest);
@@ -716,6 +724,7 @@ class searcher {
 
   const sim_state level_;
   search_limits limits_;
+  std::optional<simulator> spare_;
   std::chrono::steady_clock::time_point began_;
   std::vector<node> nodes_;
   std::vector<pending> waiting_;
@@ -761,7 +770,7 @@ played play_moves(const sim_state& start, const std::vector<planned_move>& moves
   {
     simulator first(sim.state());
     settled s = settle(first);
-    sim.load(s.state);
+    sim.load(s.at());
   }
   for (const planned_move& m : moves) {
     if (ended()) break;
@@ -779,7 +788,7 @@ played play_moves(const sim_state& start, const std::vector<planned_move>& moves
     if (!ended()) {
       simulator rest(sim.state());
       settled s = settle(rest);
-      sim.load(s.state);
+      sim.load(s.at());
     }
     out.after_each.push_back(sim.state());
   }

@@ -122,14 +122,13 @@ void simulator::load(const sim_state& s) {
 }
 
 void simulator::learn() {
-  stepper_.assign(s_.el.size(), 0);
+  steppers_.clear();
   levers_.clear();
   moving_ = 0;
   turning_ = false;
   for (int i = 0; i < int(s_.el.size()); ++i) {
     const sim_element& e = s_.el[std::size_t(i)];
-    if (e.code == tc_mirror || is_door(e.code) || e.code == tc_emitter)
-      stepper_[std::size_t(i)] = 1;
+    if (e.code == tc_mirror || is_door(e.code) || e.code == tc_emitter) steppers_.push_back(i);
     if (e.code == tc_lever) levers_.push_back(i);
     if (e.alive && e.depth_ch != 0) ++moving_;
     if (e.alive && e.turning_rate != 0) turning_ = true;
@@ -234,8 +233,13 @@ void simulator::frame(const sim_input& in) {
   // Every element, the ray right after the emitter. While nothing sinks or rises, only the
   // elements with something to do each frame need a step.
   // (A lever the beam throws sets elements made after the emitter moving in this very frame.)
+  std::size_t next = 0;  // into steppers_
   for (int i = 0; i < int(s.el.size()); ++i) {
-    if (moving_ == 0 && !stepper_[std::size_t(i)]) continue;
+    if (moving_ == 0) {
+      while (next < steppers_.size() && steppers_[next] < i) ++next;
+      if (next == steppers_.size()) break;
+      i = steppers_[next];
+    }
     step_element(i);
     if (i == s.emitter) walk_and_apply();
   }

@@ -158,7 +158,7 @@ class simulator {
   std::vector<int> exploded_;  // elements to remove in this frame's draw
   // The elements with something to do every frame (mirrors, doors, the emitter), the levers,
   // and how many elements are sinking or rising (then every element steps).
-  std::vector<char> stepper_;
+  std::vector<int> steppers_;
   std::vector<int> levers_;
   int moving_ = 0;
   bool turning_ = false;  // some mirror or door turns by itself
