@@ -477,8 +477,10 @@ class searcher {
       s.met = &x.met;
       s.effect_frame = x.effect_frame;
     };
-    // Lets the board the sweep left settle on its own, the button released.
+    // Lets the board the sweep left settle on its own, the button released (not needed short
+    // of the last turn of an exact move).
     auto settle_from = [&]() {
+      if (exact && made < most) return;
       // The copy goes into the searcher's spare simulator, whose buffers are reused.
       if (spare_) {
         *spare_ = sim;
@@ -499,7 +501,7 @@ class searcher {
     }
     bool open = false;  // the board after the last turn has not stood still yet
     while (true) {
-      if (open && sim.quiet()) {
+      if (open && sim.quiet() && !(exact && made < most)) {
         // The board is taken where the sweep stands, the button's count as a released one.
         const int count = sim.state().counter[side];
         sim.state().counter[side] = 0;

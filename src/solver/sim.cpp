@@ -450,8 +450,6 @@ void simulator::walk_and_apply() {
     }
   }
   if (random_decides_) s.undecided = true;
-  const double was_angle = s.ray_angle;
-  (void)was_angle;
   s.ray_angle = walk_.angle;
   s.ray_contact = walk_.contact;
   apply_events();
@@ -572,8 +570,12 @@ void simulator::explode(int index) {
 }
 
 std::vector<int> simulator::reflected_mirrors() const {
+  // The list made when the walk was made, less any mirror that has left its cell since.
   std::vector<int> out;
-  reflected_mirrors(out, nullptr);
+  out.reserve(reflected_now_.size());
+  for (const int i : reflected_now_) {
+    if (s_.grid[std::size_t(s_.el[std::size_t(i)].cell)] == i) out.push_back(i);
+  }
   return out;
 }
 
