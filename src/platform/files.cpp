@@ -2,8 +2,10 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -21,6 +24,26 @@ namespace fs = std::filesystem;
 
 std::mutex fault_mutex;
 atomic_write_fault fault_hook;
+
+// Files spoiled for reading, known by device and inode so the fault follows the file. Each
+// is held open, so that even deleted its inode cannot pass to a new file.
+struct spoiled_file {
+  dev_t device;
+  ino_t inode;
+  int held;
+};
+std::mutex read_fault_mutex;
+std::vector<spoiled_file> spoiled_files;
+
+bool spoiled(std::FILE* f) {
+  const std::lock_guard<std::mutex> lock(read_fault_mutex);
+  if (spoiled_files.empty()) return false;
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) != 0) return false;
+  return std::any_of(spoiled_files.begin(), spoiled_files.end(), [&](const spoiled_file& s) {
+    return s.device == st.st_dev && s.inode == st.st_ino;
+  });
+}
 
 atomic_write_fault take_fault_hook() {
   const std::lock_guard<std::mutex> lock(fault_mutex);
@@ -73,6 +96,25 @@ void set_atomic_write_fault(atomic_write_fault hook) {
   fault_hook = std::move(hook);
 }
 
+bool set_read_fault(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  struct stat st {};
+  if (fd < 0) return false;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return false;
+  }
+  const std::lock_guard<std::mutex> lock(read_fault_mutex);
+  spoiled_files.push_back({st.st_dev, st.st_ino, fd});
+  return true;
+}
+
+void clear_read_faults() {
+  const std::lock_guard<std::mutex> lock(read_fault_mutex);
+  for (const spoiled_file& s : spoiled_files) ::close(s.held);
+  spoiled_files.clear();
+}
+
 bool atomic_write(const std::string& path, const std::string& contents) {
   const std::string temp = temp_path_for(path);
   std::string why;
@@ -105,6 +147,11 @@ bool atomic_write(const std::string& path, const std::string& contents) {
 std::optional<std::string> read_file(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return std::nullopt;
+  if (spoiled(f)) {
+    std::fclose(f);
+    errno = EIO;
+    return std::nullopt;
+  }
   std::string text;
   char buffer[65536];
   std::size_t n = 0;
@@ -119,6 +166,14 @@ std::optional<std::string> read_file(const std::string& path) {
 bool file_exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(path, ec);
+}
+
+bool file_unreadable(const std::string& path) {
+  std::error_code ec;
+  const bool there = fs::exists(path, ec);
+  // When even looking fails, what may be there cannot be read either.
+  if (ec) return true;
+  return there && !read_file(path);
 }
 
 bool move_aside(const std::string& path) {

@@ -22,6 +22,7 @@ class files_test : public ::testing::Test {
   void SetUp() override { log_to_stderr(false); }
   void TearDown() override {
     set_atomic_write_fault({});
+    clear_read_faults();
     log_to_stderr(true);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
@@ -91,6 +92,31 @@ TEST_F(files_test, read_file_and_file_exists_on_missing_things) {
   ASSERT_TRUE(atomic_write(path("here"), ""));
   EXPECT_TRUE(file_exists(path("here")));
   EXPECT_EQ(read_file(path("here")), "");
+}
+
+TEST_F(files_test, an_unreadable_file_is_told_from_a_missing_one) {
+  ASSERT_TRUE(atomic_write(path("good"), "fine"));
+  ASSERT_TRUE(atomic_write(path("bad"), "spoiled"));
+  fs::create_directories(path("folder"));
+  ASSERT_TRUE(set_read_fault(path("bad")));
+  EXPECT_FALSE(set_read_fault(path("nothing")));
+  EXPECT_FALSE(file_unreadable(path("nothing")));
+  EXPECT_FALSE(file_unreadable(path("good")));
+  EXPECT_TRUE(file_unreadable(path("folder")));
+  EXPECT_TRUE(file_unreadable(path("bad")));
+  EXPECT_EQ(read_file(path("bad")), std::nullopt);
+
+  // The fault goes with the file: moved aside it still fails, a new file in its place reads.
+  ASSERT_TRUE(move_aside(path("bad")));
+  EXPECT_EQ(read_file(path("bad.damaged")), std::nullopt);
+  ASSERT_TRUE(atomic_write(path("bad"), "new"));
+  EXPECT_EQ(read_file(path("bad")), "new");
+  // Nor does a file saved over a spoiled one take on its fault.
+  ASSERT_TRUE(set_read_fault(path("good")));
+  ASSERT_TRUE(atomic_write(path("good"), "saved over"));
+  EXPECT_EQ(read_file(path("good")), "saved over");
+  clear_read_faults();
+  EXPECT_EQ(read_file(path("bad.damaged")), "spoiled");
 }
 
 TEST_F(files_test, move_aside_replaces_an_older_damaged_copy) {
