@@ -27,19 +27,45 @@ std::string level_key(int pack, int robot, int level, const std::string& what) {
          "_" + what;
 }
 
+namespace {
+
+// Whether this run leaves "scope.ini" alone: it was there, could not be read and could not
+// be moved aside either, so a save would destroy the only copy of the player's progress.
+struct scope_file_kept {
+  bool unsaved = false;
+};
+
+// Keeps an unreadable store for whoever wants to rescue it: moved aside, or else left where
+// it is and never saved over this run. Play goes on with a fresh store either way.
+void keep_unreadable_store(world& w, const std::string& path) {
+  if (move_aside(path)) {
+    log_line("The progress store in " + path + " cannot be read; it is kept as " + path +
+             ".damaged and a fresh one begins");
+    return;
+  }
+  w.part<scope_file_kept>().unsaved = true;
+  log_line("The progress store in " + path +
+           " cannot be read or moved aside; a fresh one begins and is not saved this run");
+}
+
+}  // namespace
+
 void define_levels(world& w) {
   globals& g = glob(w);
   const std::string path = scope_path(w);
-  const ini_file f(path);
-  const std::string line = f.read_string("Saved", "0", "");
-  if (!line.empty()) {
-    if (auto loaded = kv_map::read(line)) {
-      g.player_scope = std::move(*loaded);
-      return;
+  w.part<scope_file_kept>().unsaved = false;
+  if (file_unreadable(path)) {
+    keep_unreadable_store(w, path);
+  } else {
+    const ini_file f(path);
+    const std::string line = f.read_string("Saved", "0", "");
+    if (!line.empty()) {
+      if (auto loaded = kv_map::read(line)) {
+        g.player_scope = std::move(*loaded);
+        return;
+      }
+      keep_unreadable_store(w, path);
     }
-    // Keep the unreadable store for whoever wants to rescue it; play goes on afresh.
-    log_line("The progress store in " + path + " cannot be read; starting a fresh one");
-    move_aside(path);
   }
 
   kv_map& s = g.player_scope;
@@ -84,9 +110,11 @@ double get_scope(world& w, const std::string& key) {
 }
 
 void save_player_scope(world& w) {
-  ini_file f(scope_path(w));
-  f.write_string("Saved", "0", glob(w).player_scope.write());
-  if (!f.close()) log_line("Cannot write the progress store " + scope_path(w));
+  if (!w.part<scope_file_kept>().unsaved) {
+    ini_file f(scope_path(w));
+    f.write_string("Saved", "0", glob(w).player_scope.write());
+    if (!f.close()) log_line("Cannot write the progress store " + scope_path(w));
+  }
   send_scope(w);
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "harness/test_game.h"
@@ -98,6 +102,64 @@ TEST_F(store_test, an_unreadable_store_is_kept_aside_and_a_fresh_one_begins) {
   EXPECT_TRUE(store().has("stats_games"));
   EXPECT_EQ(stored(), store());
 }
+
+// Ways a store file can be there and still not read: a failing disk under it (it can be moved
+// aside), or a folder in its place (it cannot).
+enum class unreadable { failing_disk, folder_in_place };
+std::ostream& operator<<(std::ostream& os, unreadable u) {
+  return os << (u == unreadable::failing_disk ? "failing_disk" : "folder_in_place");
+}
+
+class unreadable_store_test : public store_test, public ::testing::WithParamInterface<unreadable> {
+ protected:
+  void TearDown() override { clear_read_faults(); }
+  int log_lines_naming_the_store() {
+    const auto lines = game.log();
+    return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(scope_path(game.w())) != std::string::npos;
+    }));
+  }
+};
+
+TEST_P(unreadable_store_test, is_kept_and_play_goes_on_with_a_fresh_store) {
+  namespace fs = std::filesystem;
+  const std::string path = scope_path(game.w());
+  store().set("pck_01_rbt_00_lvl_00_perc", 88);
+  save_player_scope(game.w());
+  const std::optional<std::string> progress = read_file(path);
+  ASSERT_TRUE(progress);
+  if (GetParam() == unreadable::failing_disk) {
+    ASSERT_TRUE(set_read_fault(path));
+  } else {
+    fs::remove(path);
+    fs::create_directory(path);
+  }
+  game.clear_log();
+  reset_globals(game.w());
+  define_levels(game.w());
+  EXPECT_EQ(store().number("version"), 8);
+  EXPECT_EQ(store().number("pck_01_rbt_00_lvl_00_perc"), 0);
+  select(1, 0, 1);
+  win(0, 4, 120);
+  EXPECT_EQ(store().number("pck_01_rbt_00_lvl_01_perc"), 100);
+  EXPECT_EQ(log_lines_naming_the_store(), 1);
+
+  if (GetParam() == unreadable::failing_disk) {
+    // Moved aside whole; the fresh store and its win are saved in its place.
+    EXPECT_EQ(stored().write(), store().write());
+    clear_read_faults();
+    EXPECT_EQ(read_file(path + ".damaged"), progress);
+  } else {
+    // What cannot be moved is left as it was and not written over for the rest of the run.
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_TRUE(fs::is_empty(path));
+    EXPECT_FALSE(file_exists(path + ".damaged"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(faults, unreadable_store_test,
+                         ::testing::Values(unreadable::failing_disk, unreadable::folder_in_place),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(store_test, get_scope_adds_a_missing_key_with_zero_and_saves) {
   EXPECT_EQ(get_scope(game.w(), "pck_02_rbt_07_lvl_00_perc"), 0);
