@@ -9,7 +9,9 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 deps:
 	@scripts/install-deps
 
-$(BUILD)/CMakeCache.txt:
+# Configuring looks for SDL2 and the rest, so it waits for the installer whatever -j says;
+# order-only, so a configured tree is not configured again on every run.
+$(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
