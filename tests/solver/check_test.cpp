@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "board/element.h"
 #include "content/content_files.h"
+#include "content/globals.h"
+#include "content/level_codec.h"
 #include "harness/level_records.h"
 #include "harness/test_game.h"
 #include "platform/world.h"
@@ -260,8 +264,35 @@ std::vector<int> shipped_levels() {
   return out;
 }
 
+// Every level the packs name is a board the game can load, and they name each level of
+// levels.dat once, so the searches below play every level a player can reach.
 TEST(shipped_levels, cover_every_level_the_packs_name) {
-  EXPECT_EQ(game::levels_highest(shipped()), 23);
+  const file_places places = shipped();
+  std::vector<int> named;
+  for (int p = 0; p < int(game::globals{}.pack_number); ++p) {
+    const int robots = game::pack_robot_count(places, p);
+    EXPECT_GT(robots, 0) << "pack " << p;
+    for (int r = 0; r < robots; ++r) {
+      const int levels = game::robot_level_count(places, p, r);
+      EXPECT_GT(levels, 0) << "pack " << p << " robot " << r;
+      for (int k = 1; k <= levels; ++k) {
+        const int n = game::robot_level(places, p, r, k);
+        SCOPED_TRACE("pack " + std::to_string(p) + " robot " + std::to_string(r) + " level " +
+                     std::to_string(k) + " = " + std::to_string(n));
+        const std::string text = game::level_string(places, n);
+        const game::parsed_level board = game::read_level(text);
+        EXPECT_FALSE(text.empty());
+        EXPECT_FALSE(board.records.empty());
+        EXPECT_TRUE(board.problems.empty());
+        EXPECT_EQ(board.short_tail, 0u);
+        named.push_back(n);
+      }
+    }
+  }
+  std::sort(named.begin(), named.end());
+  std::vector<int> every(std::size_t(game::levels_highest(places)) + 1);
+  std::iota(every.begin(), every.end(), 0);
+  EXPECT_EQ(named, every);
 }
 
 // One test a level, so that the slow searches run side by side.
