@@ -53,6 +53,11 @@ struct steal_case {
   int stolen;                // index into playing, -1 for none
   bool gets_voice;
 };
+void PrintTo(const steal_case& c, std::ostream* os) {
+  *os << std::boolalpha << c.name << ": " << c.channels << " channels, playing "
+      << ::testing::PrintToString(c.playing) << ", new priority " << c.priority << ", stolen "
+      << c.stolen << ", gets a voice " << c.gets_voice;
+}
 
 class voice_stealing : public ::testing::TestWithParam<steal_case> {};
 
@@ -386,6 +391,31 @@ float peak(const pcm& p) {
   for (const float s : p.samples) m = std::max(m, std::abs(s));
   return m;
 }
+
+}  // namespace
+// In the wave's own namespace, where the test's printer looks for it.
+namespace synth {
+void PrintTo(wave w, std::ostream* os) {
+  switch (w) {
+    case wave::sine:
+      *os << "sine";
+      return;
+    case wave::square:
+      *os << "square";
+      return;
+    case wave::saw:
+      *os << "saw";
+      return;
+    case wave::triangle:
+      *os << "triangle";
+      return;
+    case wave::noise:
+      *os << "noise";
+      return;
+  }
+}
+}  // namespace synth
+namespace {
 
 class wave_shapes : public ::testing::TestWithParam<synth::wave> {};
 

@@ -550,6 +550,9 @@ TEST(sdl_harness, a_screenshot_shows_the_board_through_the_view_and_the_gui_on_t
 // -- the canvas target stack, alike on both back-ends --------------------------------------
 
 enum class backend_kind { recording, software };
+void PrintTo(backend_kind k, std::ostream* os) {
+  *os << (k == backend_kind::recording ? "recording" : "software");
+}
 
 struct backend {
   owned_surface surface;

@@ -82,6 +82,17 @@ struct button_case {
   int clicks;
   int actions;
 };
+void PrintTo(const button_case& c, std::ostream* os) {
+  *os << c.what << ":";
+  for (const pointer_step& s : c.steps) {
+    *os << (s.kind == input_kind::press  ? " press "
+            : s.kind == input_kind::move ? " move "
+                                         : " release ")
+        << s.x << "," << s.y;
+  }
+  *os << "; pressed after " << c.pressed_after << ", clicks " << c.clicks << ", actions "
+      << c.actions;
+}
 
 class button_test : public controls_test, public ::testing::WithParamInterface<button_case> {};
 
@@ -223,6 +234,9 @@ TEST_F(controls_test, menu_switch_flips_on_any_release_over_it_and_clicks_only_f
 }
 
 enum class holder { dialog, shop, popup };
+void PrintTo(holder h, std::ostream* os) {
+  *os << (h == holder::dialog ? "dialog" : h == holder::shop ? "shop" : "popup");
+}
 
 class switch_hold_test : public controls_test, public ::testing::WithParamInterface<holder> {
  protected:

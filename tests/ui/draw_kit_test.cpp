@@ -112,6 +112,10 @@ struct frame_case {
   int side_edges;  // left edge pieces, the same number of right ones
   bool background;
 };
+void PrintTo(const frame_case& c, std::ostream* os) {
+  *os << std::boolalpha << c.what << ": " << c.w << " x " << c.h << ", top edges " << c.top_edges
+      << ", side edges " << c.side_edges << ", background " << c.background;
+}
 
 class frame_pieces_test : public draw_kit_test, public ::testing::WithParamInterface<frame_case> {};
 
@@ -330,6 +334,10 @@ struct sector_case {
   bool whole_circle;
   int vertices;  // of the primitive, when it is not a whole circle
 };
+void PrintTo(const sector_case& c, std::ostream* os) {
+  *os << std::boolalpha << c.what << ": sweep " << c.sweep << ", outline " << c.outline
+      << ", whole circle " << c.whole_circle << ", vertices " << c.vertices;
+}
 
 class circle_part_test : public draw_kit_test, public ::testing::WithParamInterface<sector_case> {};
 

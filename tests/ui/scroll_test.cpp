@@ -51,6 +51,9 @@ struct glide_case {
   double speed;    // |round(dy / 2)|, halves to even
   double glide;    // how far the offset travels after letting go
 };
+void PrintTo(const glide_case& c, std::ostream* os) {
+  *os << c.what << ": last move " << c.last_dy << ", speed " << c.speed << ", glide " << c.glide;
+}
 
 class glide_test : public scroll_test, public ::testing::WithParamInterface<glide_case> {};
 
