@@ -36,6 +36,10 @@ const build_settings& build();
 struct globals {
   double switchs = 0;
   double level = 0;
+  // Started with --editor: Escape in play leaves for the editor instead of pausing.
+  bool editor_mode = false;
+  // The attempt was started by the editor's TEST: a designer's trial that records nothing.
+  bool trial_run = false;
   entity_id selected = no_entity;
   double selector_rot = 0;
   double vol_mus = 0.7;
