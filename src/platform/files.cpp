@@ -116,8 +116,12 @@ void clear_read_faults() {
 }
 
 bool atomic_write(const std::string& path, const std::string& contents) {
-  const std::string temp = temp_path_for(path);
   std::string why;
+  return atomic_write(path, contents, why);
+}
+
+bool atomic_write(const std::string& path, const std::string& contents, std::string& why) {
+  const std::string temp = temp_path_for(path);
   bool ok = write_flushed(temp, contents, why);
   if (ok) {
     const atomic_write_fault hook = take_fault_hook();

@@ -11,6 +11,8 @@ namespace vm {
 // flushes it to disk and renames it over `path`. On any failure the temporary is
 // removed, the old file is untouched, a log line says why and false returns.
 bool atomic_write(const std::string& path, const std::string& contents);
+// The same, saying in `why` what went wrong when it returns false.
+bool atomic_write(const std::string& path, const std::string& contents, std::string& why);
 // The whole file, byte for byte; nullopt when it is missing or cannot be read.
 std::optional<std::string> read_file(const std::string& path);
 bool file_exists(const std::string& path);
