@@ -20,6 +20,7 @@ int achievement_get_desc(int n, int k) { return 3 * n + 95 + k; }
 
 void achievement_do(world& w, int n) {
   globals& g = glob(w);
+  if (g.trial_run) return;  // a designer's trial earns nothing
   const std::string key = achievement_key(n);
   const double level = g.player_scope.number(key, 0);
   if (level >= achievement_get_maxlevel(n)) return;

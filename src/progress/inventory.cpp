@@ -25,6 +25,8 @@ void dg_new_inventory(world& w, double version) {
 }
 
 bool save_inventory(world& w) {
+  // A trial leaves the inventory on disk as it was; its changes are undone when it ends.
+  if (glob(w).trial_run) return true;
   const bool ok = secure_save(glob(w).inventory, inventory_path(w));
   log_line(std::string("Inventory saving result: ") + (ok ? "1" : "0"));
   return ok;

@@ -110,6 +110,8 @@ double get_scope(world& w, const std::string& key) {
 }
 
 void save_player_scope(world& w) {
+  // A trial records nothing, here or on the maker's server.
+  if (glob(w).trial_run) return;
   if (!w.part<scope_file_kept>().unsaved) {
     ini_file f(scope_path(w));
     f.write_string("Saved", "0", glob(w).player_scope.write());
