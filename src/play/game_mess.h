@@ -21,12 +21,16 @@ class game_mess final : public frame {
   double coin_inc = 0;
   double x_obj = 0;
   double h_obj = 500;
-  bool won = false;  // the beam had reached the receiver when the message opened
+  bool won = false;              // the beam had reached the receiver when the message opened
+  double recorded_switchs = -1;  // switches standing when the win was recorded; -1 before
 
   void create() override;
   void step() override;
   void draw(gfx& g) override;
   void removed() override;
+
+  // Writes the won level to the progress store (and saves it), as the tally ends.
+  void record_win();
 
  private:
   void grant_win_achievements();

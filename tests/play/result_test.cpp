@@ -4,6 +4,7 @@
 #include "play/courtain.h"
 #include "play/game_gui.h"
 #include "play/game_mess.h"
+#include "play/game_pause.h"
 #include "progress/achievements.h"
 #include "progress/inventory.h"
 #include "progress/new_achievement.h"
@@ -78,6 +79,58 @@ TEST_F(result_test, a_first_win_tallies_the_time_pays_on_the_whole_score_and_rec
   EXPECT_TRUE(game.w().exists<courtain>());  // closing, then the menu
   game.run(40);
   EXPECT_EQ(game.w().scene_name(), "menu");
+}
+
+TEST_F(result_test,
+       the_tally_saves_the_level_before_its_coins_so_quitting_at_the_panel_never_pays_twice) {
+  load(win_level);
+  gui().time = 57;
+  game.run(2);
+  ASSERT_NE(wait_for_ok(), nullptr);
+  ASSERT_EQ(glob(game.w()).coins, 5);
+  // The game stops on the panel, before OK: the next run starts from what the files hold.
+  glob(game.w()).player_scope = kv_map{};
+  define_levels(game.w());
+  load_inventory(game.w());
+  const kv_map& store = glob(game.w()).player_scope;
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_perc"), 100);
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_high"), 57);
+  EXPECT_EQ(store.number("pck_01_rbt_00_levelmap"), 2);
+  EXPECT_EQ(glob(game.w()).coins, 5);
+  // The same win again beats nothing and pays nothing.
+  load(win_level);
+  gui().time = 57;
+  game.run(2);
+  ASSERT_NE(wait_for_ok(), nullptr);
+  EXPECT_EQ(glob(game.w()).coins, 5);
+}
+
+TEST_F(result_test, nanobots_after_the_tally_raise_the_percentage_ok_records_but_not_the_screen) {
+  // This level is the last of its robot still to be won: its first win sends the player back
+  // to the robot selector of a pack of two robots.
+  ASSERT_TRUE(atomic_write(data.file("pack_01.dat"),
+                           "[HEADER]\nrobots=2\n[ROBOT_0]\nlevels=3\n[ROBOT_1]\nlevels=3\n"));
+  glob(game.w()).player_scope.set("pck_01_rbt_00_levelmap", 5);
+  glob(game.w()).inventory.set("vm_nanobots", 1);
+  load(win_level + record(5, 7, tc_switch, 0, 0, no_tie, 9));
+  gui().time = 30;
+  game.run(2);
+  ASSERT_NE(wait_for_ok(), nullptr);
+  kv_map& store = glob(game.w()).player_scope;
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_perc"), 0);  // its one switch still stands
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_high"), 30);
+  EXPECT_EQ(glob(game.w()).initial_menu, 2);
+  const gp_powerup* bots = game.w().first<gp_powerup>(true);
+  ASSERT_NE(bots, nullptr);
+  game.run(1);
+  game.tap(bots->x, bots->y);
+  ASSERT_EQ(glob(game.w()).switchs, 0);
+  game.run(25);  // the nanobots strike and score their switch
+  EXPECT_EQ(glob(game.w()).score, 60);
+  press_ok();
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_perc"), 100);
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_high"), 30);  // the tally's score stands
+  EXPECT_EQ(glob(game.w()).initial_menu, 2);
 }
 
 TEST_F(result_test, beating_a_high_score_pays_the_difference_and_a_lower_score_pays_nothing) {
