@@ -71,9 +71,11 @@ bool gb_pause::try_pause() {
   return true;
 }
 
-// Leaving the game pauses it, so that nothing is lost while the player is away.
+// Leaving the game pauses it, so that nothing is lost while the player is away. The platform
+// is asked every frame, not only when it reports the change: a player who leaves during the
+// curtain, the tutorial or the countdown finds play paused the moment it went live.
 void gb_pause::step() {
-  if (w().app_paused_this_frame()) try_pause();
+  if (w().app_paused()) try_pause();
 }
 
 void gb_pause::release() { try_pause(); }

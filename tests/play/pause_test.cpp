@@ -87,6 +87,11 @@ TEST_F(pause_test, the_button_the_back_key_and_leaving_the_game_each_pause_live_
     EXPECT_EQ(game.w().count<gp_deployer>(true), 1u);
     game.run(15);
     EXPECT_DOUBLE_EQ(panel()->y, panel()->y_obj);
+    if (how == way::app_paused) {
+      input_event back;
+      back.kind = input_kind::app_resumed;  // the player comes back
+      game.w().queue_input(back);
+    }
     // The back key closes the panel rather than opening a second one.
     game.key(key_back);
     until_panel_gone();
