@@ -229,6 +229,34 @@ TEST_F(element_test, the_rotate_buttons_turn_every_fourth_held_frame) {
   EXPECT_EQ(m->position, 11);
 }
 
+TEST_F(element_test,
+       a_press_on_a_corner_cell_selects_its_mirror_without_working_the_button_near_it) {
+  glob(game.w()).directional = 1;
+  // The bottom corner cells reach within 75 px of the buttons at (220, 718) and (1144, 718).
+  for (const int column : {0, 14}) {
+    SCOPED_TRACE(column);
+    load(beam_right + receiver_corner + record(column, 8, tc_mirror, 10));
+    mirror* m = at<mirror>(column, 8);
+    const point press{sx(column), sy(8) + 20};
+    const rotate_but* near = nullptr;
+    for (const rotate_but* b : game.w().each<rotate_but>())
+      if (point_distance(b->x, b->y, press.x, press.y) <= 75) near = b;
+    ASSERT_NE(near, nullptr);
+    game.press(press.x, press.y);
+    game.run(8);
+    EXPECT_EQ(glob(game.w()).selected, m->id());
+    EXPECT_EQ(m->position, 10);
+    game.release(press.x, press.y);
+    game.run(1);
+    // A press that starts on the button turns it.
+    game.press(near->x, near->y);
+    game.run(4);
+    EXPECT_EQ(m->position, 10 + near->direction());
+    game.release(near->x, near->y);
+    game.run(1);
+  }
+}
+
 TEST_F(element_test, a_drag_turns_one_position_per_frame_at_most) {
   load(beam_right + receiver_corner + record(5, 5, tc_mirror, 10));
   mirror* m = at<mirror>(5, 5);
