@@ -46,6 +46,14 @@ std::string padded(double v, int digits) {
 
 }  // namespace
 
+std::string switch_tally(double initial, double standing, const std::string& none) {
+  if (initial <= 0) return none;
+  const double destroyed = initial - standing;
+  const double perc = std::ceil(100 * destroyed / initial);
+  return padded(destroyed, 2) + " / " + padded(initial, 2) + " (" +
+         std::to_string(std::llround(perc)) + "%)";
+}
+
 // -- the panel ------------------------------------------------------------------------------
 
 void game_mess::create() {
@@ -210,8 +218,6 @@ void game_mess::draw_score_table(gfx& g) const {
   const double high = ctrl ? std::max(ctrl->high_score, gl.score) : gl.score;
   const gamegrid* gg = w().first<gamegrid>(true);
   const double initial = gg ? gg->init_switchs : 0;
-  const double destroyed = initial - gl.switchs;
-  const double perc = initial > 0 ? std::ceil(100 * destroyed / initial) : 100;
   const art_registry& art = art_registry::get();
   struct row {
     double dy;
@@ -223,10 +229,7 @@ void game_mess::draw_score_table(gfx& g) const {
       {170, "icon_highscore", padded(high, 10), c_cyan},
       {230, "icon_points", padded(gl.score, 10), c_cyan},
       {280, "icon_coins", std::to_string(std::llround(coin_inc)), c_yellow},
-      {340, nullptr,
-       padded(destroyed, 2) + " / " + padded(initial, 2) + " (" +
-           std::to_string(std::llround(perc)) + "%)",
-       c_green},
+      {340, nullptr, switch_tally(initial, gl.switchs, message(w(), no_switches_message)), c_green},
   };
   g.set_font(font_role::medium_menu);
   for (const row& r : rows) {

@@ -39,6 +39,13 @@ class game_mess final : public frame {
   void draw_score_table(gfx& g) const;
 };
 
+// The message saying a won board had no switches to break.
+inline constexpr int no_switches_message = 185;
+
+// The switch row of a win's table: destroyed " / " total " (" percentage "%)", the counts
+// as two digits and the percentage rounded up; `none` when the board had no switches.
+std::string switch_tally(double initial, double standing, const std::string& none);
+
 // The result message's OK button.
 class gb_ok final : public generic_button {
  public:

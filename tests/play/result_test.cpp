@@ -1,4 +1,7 @@
 // Whole attempts through the controller and the result message: wins, failures, rewards.
+#include <set>
+#include <string>
+
 #include "board/mirror.h"
 #include "harness/board_fixture.h"
 #include "play/courtain.h"
@@ -150,6 +153,33 @@ TEST_F(result_test, beating_a_high_score_pays_the_difference_and_a_lower_score_p
   ASSERT_NE(wait_for_ok(), nullptr);
   EXPECT_EQ(glob(game.w()).coins, 0);
   EXPECT_EQ(gui().high_score, 500);
+}
+
+TEST_F(result_test, the_switch_row_rounds_its_share_up_and_a_board_without_switches_says_so) {
+  const struct {
+    int on_board, standing;
+    const char* row;
+  } cases[] = {{0, 0, "message 185"},
+               {3, 2, "01 / 03 (34%)"},
+               {3, 1, "02 / 03 (67%)"},
+               {8, 7, "01 / 08 (13%)"},
+               {2, 0, "02 / 02 (100%)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::string level = win_level;
+    for (int i = 0; i < c.on_board; ++i) level += record(1 + i, 7, tc_switch, 0, 0, no_tie, 9);
+    load(level);
+    ctrl()->set_switches(c.standing);
+    gui().time = 1;
+    game.run(2);
+    ASSERT_NE(wait_for_ok(), nullptr);
+    game.recording()->clear();
+    game.run(1);
+    std::set<std::string> drawn;
+    for (const draw_record* r : game.recording()->of("text")) drawn.insert(r->text);
+    EXPECT_EQ(drawn.count(c.row), 1u);
+    EXPECT_EQ(drawn.count("00 / 00 (100%)"), 0u);
+  }
 }
 
 TEST_F(result_test, a_win_with_no_time_left_tallies_nothing_and_pays_nothing) {
