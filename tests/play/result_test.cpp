@@ -2,8 +2,10 @@
 #include <set>
 #include <string>
 
+#include "board/doors.h"
 #include "board/mirror.h"
 #include "harness/board_fixture.h"
+#include "play/countdown.h"
 #include "play/courtain.h"
 #include "play/game_gui.h"
 #include "play/game_mess.h"
@@ -289,6 +291,33 @@ TEST_F(result_test, win_achievements_follow_their_rules_and_grant_once) {
     EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(n)), 1) << n;
   EXPECT_EQ(glob(game.w()).player_scope.number("stats_strike"), 11);
   EXPECT_EQ(glob(game.w()).unseen_achievements, 6);  // 16's next level waits for 25 wins
+}
+
+TEST_F(result_test, the_lightning_win_allowance_is_spent_only_in_live_play) {
+  // A door across the beam is opened after some frames; the win follows at once.
+  const struct {
+    bool countdown_first;  // the countdown's frames are not live
+    int live_frames;       // live frames before the door opens
+    bool granted;
+  } cases[] = {{true, 0, true}, {false, 170, true}, {false, 185, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.live_frames) + (c.countdown_first ? " after a countdown" : ""));
+    glob(game.w()).player_scope.set(achievement_key(1), 0);
+    load(win_level + record(5, 4, tc_adoor, 4));
+    door* d = at<door>(5, 4);
+    if (c.countdown_first) {
+      game.w().create<countdown>(533, 284);
+      for (int i = 0; i < 600 && game.w().exists<countdown>(); ++i) game.run(1);
+      ASSERT_FALSE(game.w().exists<countdown>());
+      ASSERT_EQ(gui().active, 1);
+    }
+    game.run(c.live_frames);
+    ASSERT_EQ(panel(), nullptr);
+    d->position = 0;  // along the beam
+    game.run(3);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(1)), c.granted ? 1 : 0);
+  }
 }
 
 TEST_F(result_test, losing_the_first_tutorial_level_grants_achievement_15) {
