@@ -27,6 +27,9 @@ constexpr double channel_left_x0 = 130, channel_left_x1 = 456;
 constexpr double channel_right_x0 = 566, channel_right_x1 = 621;
 constexpr double top_icon_x[3] = {253, 378, 638};
 constexpr double top_number_x[3] = {313, 433, 698};
+// The pause button's centre (the HUD centre less 2) and the radius its picture covers.
+constexpr point pause_c{511, 35};
+constexpr double pause_clear = 34;
 constexpr point lamp_left{29, 50};
 constexpr point lamp_right{991, 50};
 
@@ -70,25 +73,24 @@ void paint_top_plate(image& img) {
     img.ring(ix, 25.5, 16.5, 1, colour{50, 80, 100}, 0.9);
     img.line(ix + 22, 12, ix + 22, 39, 1, colour{40, 64, 82});
   }
-  // The maker's bolt in the gap between the readings.
-  const point e{536, 25};
-  std::vector<point> hex;
-  for (int i = 0; i < 6; ++i) hex.push_back(at_angle(e, 15, 30 + 60 * i));
-  img.glow(e.x, e.y, 22, colour{0, 110, 150}, 0.45);
-  img.fill_polygon(hex, colour{6, 16, 26});
-  hex.push_back(hex.front());
-  neon(img, hex, beam_cyan, 1.6, 6, 0.5);
-  neon(img,
-       {{e.x + 2.5, e.y - 9}, {e.x - 3.5, e.y + 1}, {e.x + 3.5, e.y - 1}, {e.x - 2.5, e.y + 9}},
-       amber, 1.8, 6, 0.6);
-  for (const double x : {482.0, 590.0}) {
-    const double s = x < e.x ? -1 : 1;
-    for (int k = 0; k < 3; ++k) {
-      const double cx = x + s * (k * 9 - 9);
-      polyline(img, {{cx - s * 3, 19}, {cx + s * 3, 25}, {cx - s * 3, 31}}, 1.6, beam_cyan,
-               0.35 + 0.2 * k);
+  // The pause button is drawn over the plate's centre, so the chevrons flank it in the narrow
+  // gaps it leaves beside the readings and the maker's bolt takes the wider gap on its right.
+  for (const double s : {-1.0, 1.0}) {
+    for (int k = 0; k < 2; ++k) {
+      const double cx = pause_c.x + s * (pause_clear + 4 + 6 * k);
+      polyline(img, {{cx - s * 2.5, 20}, {cx + s * 2.5, 25}, {cx - s * 2.5, 30}}, 1.6, beam_cyan,
+               0.45 + 0.25 * k);
     }
   }
+  const point e{584, 25};
+  std::vector<point> hex;
+  for (int i = 0; i < 6; ++i) hex.push_back(at_angle(e, 13, 30 + 60 * i));
+  img.glow(e.x, e.y, 18, colour{0, 110, 150}, 0.45);
+  img.fill_polygon(hex, colour{6, 16, 26});
+  hex.push_back(hex.front());
+  neon(img, hex, beam_cyan, 1.5, 5, 0.5);
+  neon(img, {{e.x + 2, e.y - 8}, {e.x - 3, e.y + 1}, {e.x + 3, e.y - 1}, {e.x - 2, e.y + 8}}, amber,
+       1.7, 5, 0.6);
   // Signal lights filling the plate's right wing.
   for (int k = 0; k < 5; ++k) {
     const double x = 752 + 13 * k;

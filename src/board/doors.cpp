@@ -1,4 +1,6 @@
-// A door's positions wrap at its picture's frame count, like a mirror's at 32.
+// A turning door's positions wrap at its picture's frame count, like a mirror's at 32. A still
+// door keeps the position its record gives, even one past its frames: from 180 degrees on it
+// lies across every beam.
 #include "board/doors.h"
 
 #include <cmath>
@@ -13,22 +15,27 @@
 
 namespace vm::game {
 
+double door::frames() const {
+  const picture_def* def = gfx::picture_info(sprite);
+  return def ? def->frames : 8;
+}
+
 void door::set_up(const char* picture) {
   sprite = art_registry::get().picture(picture);
   position = byte[0];
-  angle = position * 22.5;
   mask = 15;
   turning_rate = 0;
   if (bit_get(byte[1], 0) == 1) turning_rate = 0.5;
   if (bit_get(byte[1], 1) == 1) turning_rate = -0.5;
+  // Brought into its frames now, a turning door turns on smoothly from its first frame.
+  if (turning_rate != 0) position = wrap_position(position, frames());
+  angle = position * 22.5;
   frame = position;
 }
 
 void door::step() {
   g_gameobj::step();
-  const picture_def* def = gfx::picture_info(sprite);
-  const double frames = def ? def->frames : 8;
-  position = wrap_position(position + turning_rate, frames);
+  if (turning_rate != 0) position = wrap_position(position + turning_rate, frames());
   const ray* r = w().first<ray>();
   if (r && r->contact) {
     position = idiv(angle, 22.5);

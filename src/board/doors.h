@@ -11,6 +11,8 @@ class door : public g_gameobj {
   double turning_rate = 0;  // positions a frame
 
   void step() override;
+  // The frames of its picture, which are its positions.
+  double frames() const;
   // The beam's direction, taken modulo 180, lies within 11.25 degrees of the door's angle.
   bool aligned(double beam) const { return door_aligned(beam, angle); }
   static bool door_aligned(double beam, double door_angle);

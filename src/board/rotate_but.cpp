@@ -2,6 +2,7 @@
 #include "board/rotate_but.h"
 
 #include "board/controller.h"
+#include "board/geometry.h"
 #include "board/mirror.h"
 #include "content/globals.h"
 #include "platform/gfx.h"
@@ -16,12 +17,20 @@ void rotate_but::create() {
   counter = 0;
 }
 
+void rotate_but::global_press() {
+  const point o = board_origin(w());
+  const pointer_state& p = w().pointer();
+  const bool on_board = p.x >= o.x && p.x < o.x + board_columns * cell_size && p.y >= o.y &&
+                        p.y < o.y + board_rows * cell_size;
+  press_off_board = !on_board;
+}
+
 int rotate_but::direction() const { return x < w().current().width / 2.0 ? 1 : -1; }
 
 void rotate_but::step() {
   mirror* m = w().get<mirror>(glob(w()).selected);
   const pointer_state& p = w().pointer();
-  if (!m || !controller_active(w()) || !p.held) return;
+  if (!m || !controller_active(w()) || !p.held || !press_off_board) return;
   if (point_distance(x, y, p.x, p.y) > 75) return;
   counter += 1;
   if (counter > 3) {

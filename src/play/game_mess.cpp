@@ -1,5 +1,6 @@
-// Statistics and achievements are settled when the message opens; coins are paid when the
-// tally ends; the level is recorded only when OK is pressed after a win.
+// Statistics and achievements are settled when the message opens. When the tally ends the
+// level's result is saved before its coins, so a game stopped in between may lose the coins
+// of that win but can never pay them twice.
 #include "play/game_mess.h"
 
 #include <algorithm>
@@ -44,6 +45,14 @@ std::string padded(double v, int digits) {
 }
 
 }  // namespace
+
+std::string switch_tally(double initial, double standing, const std::string& none) {
+  if (initial <= 0) return none;
+  const double destroyed = initial - standing;
+  const double perc = std::ceil(100 * destroyed / initial);
+  return padded(destroyed, 2) + " / " + padded(initial, 2) + " (" +
+         std::to_string(std::llround(perc)) + "%)";
+}
 
 // -- the panel ------------------------------------------------------------------------------
 
@@ -133,6 +142,7 @@ void game_mess::step() {
       wd.get<gb_ok>(but_yes)->panel = id();
       but_shop = wd.create<mb_shop>(x, y)->id();
       if (g.switchs != 0) but_pup = create_nanobots_button(wd, x, y);
+      record_win();
       set_coins(w(), g.coins + coin_inc);
     }
   }
@@ -143,6 +153,14 @@ void game_mess::step() {
     x += 50;
     if (x > wd.current().width + width / 2) destroy();
   }
+}
+
+void game_mess::record_win() {
+  const game_gui* ctrl = the_game_gui(w());
+  const gamegrid* gg = w().first<gamegrid>(true);
+  level_finished(w(), gg ? gg->init_switchs : 0, ctrl ? ctrl->hs_string : std::string(),
+                 ctrl ? ctrl->high_score : 0);
+  recorded_switchs = glob(w()).switchs;
 }
 
 void game_mess::place_buttons() {
@@ -200,8 +218,6 @@ void game_mess::draw_score_table(gfx& g) const {
   const double high = ctrl ? std::max(ctrl->high_score, gl.score) : gl.score;
   const gamegrid* gg = w().first<gamegrid>(true);
   const double initial = gg ? gg->init_switchs : 0;
-  const double destroyed = initial - gl.switchs;
-  const double perc = initial > 0 ? std::ceil(100 * destroyed / initial) : 100;
   const art_registry& art = art_registry::get();
   struct row {
     double dy;
@@ -213,10 +229,7 @@ void game_mess::draw_score_table(gfx& g) const {
       {170, "icon_highscore", padded(high, 10), c_cyan},
       {230, "icon_points", padded(gl.score, 10), c_cyan},
       {280, "icon_coins", std::to_string(std::llround(coin_inc)), c_yellow},
-      {340, nullptr,
-       padded(destroyed, 2) + " / " + padded(initial, 2) + " (" +
-           std::to_string(std::llround(perc)) + "%)",
-       c_green},
+      {340, nullptr, switch_tally(initial, gl.switchs, message(w(), no_switches_message)), c_green},
   };
   g.set_font(font_role::medium_menu);
   for (const row& r : rows) {
@@ -258,9 +271,15 @@ void gb_ok::release() {
     if (still_failed) one_life_less(w());
   } else {
     button_release();
-    const gamegrid* gg = w().first<gamegrid>(true);
-    level_finished(w(), gg ? gg->init_switchs : 0, ctrl ? ctrl->hs_string : std::string(),
-                   ctrl ? ctrl->high_score : 0);
+    // Nanobots used on the panel have broken switches since the tally recorded the level:
+    // the better percentage counts, but the screen to return to stays the one the first
+    // record chose, since only that one could see a first win.
+    globals& g = glob(w());
+    if (owner->recorded_switchs >= 0 && g.switchs < owner->recorded_switchs) {
+      const double menu = g.initial_menu;
+      owner->record_win();
+      g.initial_menu = menu;
+    }
   }
   owner->x += 1;
 }

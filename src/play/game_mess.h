@@ -21,12 +21,16 @@ class game_mess final : public frame {
   double coin_inc = 0;
   double x_obj = 0;
   double h_obj = 500;
-  bool won = false;  // the beam had reached the receiver when the message opened
+  bool won = false;              // the beam had reached the receiver when the message opened
+  double recorded_switchs = -1;  // switches standing when the win was recorded; -1 before
 
   void create() override;
   void step() override;
   void draw(gfx& g) override;
   void removed() override;
+
+  // Writes the won level to the progress store (and saves it), as the tally ends.
+  void record_win();
 
  private:
   void grant_win_achievements();
@@ -34,6 +38,13 @@ class game_mess final : public frame {
   void place_buttons();
   void draw_score_table(gfx& g) const;
 };
+
+// The message saying a won board had no switches to break.
+inline constexpr int no_switches_message = 185;
+
+// The switch row of a win's table: destroyed " / " total " (" percentage "%)", the counts
+// as two digits and the percentage rounded up; `none` when the board had no switches.
+std::string switch_tally(double initial, double standing, const std::string& none);
 
 // The result message's OK button.
 class gb_ok final : public generic_button {

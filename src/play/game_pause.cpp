@@ -71,15 +71,19 @@ bool gb_pause::try_pause() {
   return true;
 }
 
-// Leaving the game pauses it, so that nothing is lost while the player is away.
+// Leaving the game pauses it, so that nothing is lost while the player is away. The platform
+// is asked every frame, not only when it reports the change: a player who leaves during the
+// curtain, the tutorial or the countdown finds play paused the moment it went live.
 void gb_pause::step() {
-  if (w().app_paused_this_frame()) try_pause();
+  if (w().app_paused()) try_pause();
 }
 
 void gb_pause::release() { try_pause(); }
 
+// Escape pauses as the back key does: leaving play for the editor belongs to the editor's
+// own runs, and a normal run has no editor to go to.
 void gb_pause::key(int code) {
-  if (code == key_back) try_pause();
+  if (code == key_back || code == key_escape) try_pause();
 }
 
 void gb_pause::draw(gfx& g) {

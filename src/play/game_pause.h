@@ -11,8 +11,8 @@
 
 namespace vm::game {
 
-// The HUD's pause button. A release on it, the back key, or the application going to the
-// background pauses live play.
+// The HUD's pause button. A release on it, the back key or Escape, or the application going
+// to the background pauses live play.
 class gb_pause final : public entity {
  public:
   void create() override;

@@ -39,8 +39,9 @@ void turn_by_itself(sim_element& e, bool contact) {
   const bool mirror = e.code == tc_mirror;
   const double count = mirror ? mirror_positions : door_positions;
   const double step = mirror ? 11.25 : 22.5;
-  // A position already in range stays as it is when the mirror does not turn by itself.
-  if (e.turning_rate != 0 || e.position < 0 || e.position >= count)
+  // A still mirror's position is brought into range; a still door keeps its own, even past
+  // its frames, as the game's door does.
+  if (e.turning_rate != 0 || (mirror && (e.position < 0 || e.position >= count)))
     e.position = wrap_position(e.position + e.turning_rate, count);
   if (contact) {
     e.position = idiv(e.angle, step);
@@ -78,7 +79,8 @@ sim_state start_state(const std::vector<element_record>& records, const opening&
         break;
       case tc_adoor:
       case tc_rdoor:
-        e.position = b0;
+        // A turning door starts within its frames, as the game's door does.
+        e.position = rate != 0 ? wrap_position(b0, door_positions) : b0;
         e.turning_rate = rate;
         e.angle = e.position * 22.5;
         if (r.code == tc_rdoor) e.solid = 15;

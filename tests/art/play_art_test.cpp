@@ -145,6 +145,30 @@ TEST_F(play_art_test, hud_frame_keeps_its_windows_clear_and_draws_the_frame_arou
   EXPECT_GT(at(hud, 512, 93).light(), 0.7);
 }
 
+TEST_F(play_art_test, the_top_plate_keeps_its_marks_clear_of_the_pause_button) {
+  const image hud = strip("hud_frame");
+  // The pause button is drawn over the plate's centre, x 511 and y 35 in picture coordinates,
+  // a disc of radius 32; the plate's own marks under it would be hidden or peep out round it.
+  const auto under_pause = [](int x, int y) { return std::hypot(x - 511, y - 35) <= 34; };
+  const auto is_amber = [](const rgba& p) { return p.a > 0.5 && p.r > 0.6 && p.b < 0.4; };
+  const auto is_cyan_mark = [](const rgba& p) { return p.a > 0.5 && p.g > 0.45 && p.b > 0.45; };
+  int amber_under = 0, amber_beside = 0, cyan_under = 0, cyan_left = 0, cyan_right = 0;
+  // Between the robot reading's slot and the level reading's slot, above the plate's lit trim.
+  for (int y = 13; y < 46; ++y) {
+    for (int x = 464; x < 610; ++x) {
+      const rgba p = at(hud, x, y);
+      const bool under = under_pause(x, y);
+      if (is_amber(p)) ++(under ? amber_under : amber_beside);
+      if (is_cyan_mark(p)) ++(under ? cyan_under : x < 511 ? cyan_left : cyan_right);
+    }
+  }
+  EXPECT_EQ(amber_under, 0) << "the bolt sits under the pause button";
+  EXPECT_GT(amber_beside, 20) << "the bolt is drawn beside it";
+  EXPECT_EQ(cyan_under, 0) << "marks under the pause button";
+  EXPECT_GT(cyan_left, 10) << "marks left of the pause button";
+  EXPECT_GT(cyan_right, 10) << "marks right of the pause button";
+}
+
 TEST_F(play_art_test, curtain_halves_are_solid_and_glow_where_they_meet) {
   for (const bool left : {true, false}) {
     SCOPED_TRACE(left ? "left" : "right");

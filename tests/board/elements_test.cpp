@@ -115,16 +115,63 @@ TEST_F(element_test, a_turning_mirror_moves_in_half_positions_and_wraps) {
 }
 
 TEST_F(element_test, contact_freezes_mirrors_and_doors_on_a_whole_position) {
+  // The beam passes a still door; a mirror and two doors off its line turn by themselves.
   load(beam_right + record(3, 4, tc_adoor, 0) + record(14, 4, tc_receiver, 2) +
-       record(5, 5, tc_mirror, 3, 1));
-  mirror* m = at<mirror>(5, 5);
+       record(5, 5, tc_mirror, 3, 1) + record(7, 7, tc_adoor, 1, 1) + record(9, 7, tc_rdoor, 4, 2));
   game.run(2);
   ASSERT_TRUE(beam()->contact);
-  EXPECT_EQ(m->turning_rate, 0);
-  EXPECT_EQ(m->position, std::floor(m->position));
-  const double frozen = m->position;
+  struct turner {
+    const char* what;
+    double* position;
+    double* rate;
+  };
+  mirror* m = at<mirror>(5, 5);
+  door* a = at<door>(7, 7);
+  door* r = at<door>(9, 7);
+  const turner turners[] = {{"mirror", &m->position, &m->turning_rate},
+                            {"angular door", &a->position, &a->turning_rate},
+                            {"reflecting door", &r->position, &r->turning_rate}};
+  std::vector<double> frozen;
+  for (const turner& t : turners) {
+    SCOPED_TRACE(t.what);
+    EXPECT_EQ(*t.rate, 0);
+    EXPECT_EQ(*t.position, std::floor(*t.position));
+    frozen.push_back(*t.position);
+  }
   game.run(5);
-  EXPECT_EQ(m->position, frozen);
+  for (std::size_t i = 0; i < frozen.size(); ++i)
+    EXPECT_EQ(*turners[i].position, frozen[i]) << turners[i].what;
+}
+
+TEST_F(element_test,
+       a_still_door_keeps_its_stored_angle_and_a_turning_one_starts_within_its_frames) {
+  const struct {
+    int frame;
+    int bits;          // bit 0 turns it counter-clockwise, bit 1 clockwise
+    double angles[3];  // at set-up, after one frame, after two
+  } cases[] = {
+      {8, 0, {180, 180, 180}},   {12, 0, {270, 270, 270}}, {3, 0, {67.5, 67.5, 67.5}},
+      {8, 1, {0, 11.25, 22.5}},  {9, 2, {22.5, 11.25, 0}}, {15, 1, {157.5, 168.75, 0}},
+      {3, 1, {67.5, 78.75, 90}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frame) + " turning " + std::to_string(c.bits));
+    load(beam_right + receiver_corner + record(5, 5, tc_adoor, c.frame, c.bits));
+    const door* d = at<door>(5, 5);
+    for (const double angle : c.angles) {
+      EXPECT_EQ(d->angle, angle);
+      game.run(1);
+    }
+  }
+  // A still door at 180 degrees or more lets no beam through, from its first frame to its last.
+  for (const int frame : {8, 12}) {
+    load(beam_right + record(3, 4, tc_adoor, frame) + record(14, 4, tc_receiver, 2));
+    for (int f = 0; f < 30; ++f) {
+      EXPECT_TRUE(trace().ready) << frame << ", frame " << f;
+      game.run(1);
+    }
+    EXPECT_FALSE(beam()->contact) << frame;
+  }
 }
 
 TEST_F(element_test, pressing_selects_only_a_raised_mirror_and_sinking_deselects) {
@@ -200,6 +247,19 @@ TEST_F(element_test, doors_pass_only_aligned_beams) {
     load(beam_right + record(5, 5, tc_adoor, c.frame) + receiver_corner);
     EXPECT_EQ(at<adoor>(5, 5)->aligned(c.beam), c.passes) << c.frame << " / " << c.beam;
   }
+  // A turning door between two positions lies 11.25 degrees from the whole steps on either
+  // side of it, which is not within: no whole-step beam passes.
+  const struct {
+    double door, beam;
+  } between[] = {{11.25, 0}, {11.25, 22.5}, {33.75, 45}, {78.75, 90}, {168.75, 180}, {101.25, 270}};
+  for (const auto& b : between)
+    EXPECT_FALSE(door::door_aligned(b.beam, b.door)) << b.door << " / " << b.beam;
+  const ray_point met_door{64 * 5 + 8, cy(4), 1};
+  load(beam_right + record(5, 4, tc_adoor, 0, 1) + receiver_corner);
+  EXPECT_NE(trace().ray_coords.back(), met_door);  // at 0 it lets the beam through
+  game.run(1);
+  ASSERT_EQ(at<adoor>(5, 4)->angle, 11.25);
+  EXPECT_EQ(trace().ray_coords.back(), met_door);
   // In the beam: the angular door absorbs, the reflecting one bounces.
   load(beam_right + record(5, 4, tc_adoor, 2) + receiver_corner);
   EXPECT_TRUE(trace().ready);
@@ -227,6 +287,34 @@ TEST_F(element_test, the_rotate_buttons_turn_every_fourth_held_frame) {
   EXPECT_EQ(m->position, 12);
   game.run(1);
   EXPECT_EQ(m->position, 11);
+}
+
+TEST_F(element_test,
+       a_press_on_a_corner_cell_selects_its_mirror_without_working_the_button_near_it) {
+  glob(game.w()).directional = 1;
+  // The bottom corner cells reach within 75 px of the buttons at (220, 718) and (1144, 718).
+  for (const int column : {0, 14}) {
+    SCOPED_TRACE(column);
+    load(beam_right + receiver_corner + record(column, 8, tc_mirror, 10));
+    mirror* m = at<mirror>(column, 8);
+    const point press{sx(column), sy(8) + 20};
+    const rotate_but* near = nullptr;
+    for (const rotate_but* b : game.w().each<rotate_but>())
+      if (point_distance(b->x, b->y, press.x, press.y) <= 75) near = b;
+    ASSERT_NE(near, nullptr);
+    game.press(press.x, press.y);
+    game.run(8);
+    EXPECT_EQ(glob(game.w()).selected, m->id());
+    EXPECT_EQ(m->position, 10);
+    game.release(press.x, press.y);
+    game.run(1);
+    // A press that starts on the button turns it.
+    game.press(near->x, near->y);
+    game.run(4);
+    EXPECT_EQ(m->position, 10 + near->direction());
+    game.release(near->x, near->y);
+    game.run(1);
+  }
 }
 
 TEST_F(element_test, a_drag_turns_one_position_per_frame_at_most) {

@@ -64,8 +64,8 @@ class pause_test : public board_test {
 };
 
 TEST_F(pause_test, the_button_the_back_key_and_leaving_the_game_each_pause_live_play) {
-  enum class way { button, back_key, app_paused };
-  for (const way how : {way::button, way::back_key, way::app_paused}) {
+  enum class way { button, back_key, escape, app_paused };
+  for (const way how : {way::button, way::back_key, way::escape, way::app_paused}) {
     SCOPED_TRACE(int(how));
     ASSERT_EQ(panel(), nullptr);
     ASSERT_EQ(gui().active, 1);
@@ -73,6 +73,8 @@ TEST_F(pause_test, the_button_the_back_key_and_leaving_the_game_each_pause_live_
       tap_on(the<gb_pause>());
     } else if (how == way::back_key) {
       game.key(key_back);
+    } else if (how == way::escape) {
+      game.key(key_escape);
     } else {
       input_event ev;
       ev.kind = input_kind::app_paused;
@@ -85,6 +87,11 @@ TEST_F(pause_test, the_button_the_back_key_and_leaving_the_game_each_pause_live_
     EXPECT_EQ(game.w().count<gp_deployer>(true), 1u);
     game.run(15);
     EXPECT_DOUBLE_EQ(panel()->y, panel()->y_obj);
+    if (how == way::app_paused) {
+      input_event back;
+      back.kind = input_kind::app_resumed;  // the player comes back
+      game.w().queue_input(back);
+    }
     // The back key closes the panel rather than opening a second one.
     game.key(key_back);
     until_panel_gone();

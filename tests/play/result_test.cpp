@@ -1,9 +1,15 @@
 // Whole attempts through the controller and the result message: wins, failures, rewards.
+#include <set>
+#include <string>
+
+#include "board/doors.h"
 #include "board/mirror.h"
 #include "harness/board_fixture.h"
+#include "play/countdown.h"
 #include "play/courtain.h"
 #include "play/game_gui.h"
 #include "play/game_mess.h"
+#include "play/game_pause.h"
 #include "progress/achievements.h"
 #include "progress/inventory.h"
 #include "progress/new_achievement.h"
@@ -80,6 +86,58 @@ TEST_F(result_test, a_first_win_tallies_the_time_pays_on_the_whole_score_and_rec
   EXPECT_EQ(game.w().scene_name(), "menu");
 }
 
+TEST_F(result_test,
+       the_tally_saves_the_level_before_its_coins_so_quitting_at_the_panel_never_pays_twice) {
+  load(win_level);
+  gui().time = 57;
+  game.run(2);
+  ASSERT_NE(wait_for_ok(), nullptr);
+  ASSERT_EQ(glob(game.w()).coins, 5);
+  // The game stops on the panel, before OK: the next run starts from what the files hold.
+  glob(game.w()).player_scope = kv_map{};
+  define_levels(game.w());
+  load_inventory(game.w());
+  const kv_map& store = glob(game.w()).player_scope;
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_perc"), 100);
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_high"), 57);
+  EXPECT_EQ(store.number("pck_01_rbt_00_levelmap"), 2);
+  EXPECT_EQ(glob(game.w()).coins, 5);
+  // The same win again beats nothing and pays nothing.
+  load(win_level);
+  gui().time = 57;
+  game.run(2);
+  ASSERT_NE(wait_for_ok(), nullptr);
+  EXPECT_EQ(glob(game.w()).coins, 5);
+}
+
+TEST_F(result_test, nanobots_after_the_tally_raise_the_percentage_ok_records_but_not_the_screen) {
+  // This level is the last of its robot still to be won: its first win sends the player back
+  // to the robot selector of a pack of two robots.
+  ASSERT_TRUE(atomic_write(data.file("pack_01.dat"),
+                           "[HEADER]\nrobots=2\n[ROBOT_0]\nlevels=3\n[ROBOT_1]\nlevels=3\n"));
+  glob(game.w()).player_scope.set("pck_01_rbt_00_levelmap", 5);
+  glob(game.w()).inventory.set("vm_nanobots", 1);
+  load(win_level + record(5, 7, tc_switch, 0, 0, no_tie, 9));
+  gui().time = 30;
+  game.run(2);
+  ASSERT_NE(wait_for_ok(), nullptr);
+  kv_map& store = glob(game.w()).player_scope;
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_perc"), 0);  // its one switch still stands
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_high"), 30);
+  EXPECT_EQ(glob(game.w()).initial_menu, 2);
+  const gp_powerup* bots = game.w().first<gp_powerup>(true);
+  ASSERT_NE(bots, nullptr);
+  game.run(1);
+  game.tap(bots->x, bots->y);
+  ASSERT_EQ(glob(game.w()).switchs, 0);
+  game.run(25);  // the nanobots strike and score their switch
+  EXPECT_EQ(glob(game.w()).score, 60);
+  press_ok();
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_perc"), 100);
+  EXPECT_EQ(store.number("pck_01_rbt_00_lvl_01_high"), 30);  // the tally's score stands
+  EXPECT_EQ(glob(game.w()).initial_menu, 2);
+}
+
 TEST_F(result_test, beating_a_high_score_pays_the_difference_and_a_lower_score_pays_nothing) {
   glob(game.w()).player_scope.set("pck_01_rbt_00_lvl_01_high", 40);
   load(win_level);
@@ -97,6 +155,33 @@ TEST_F(result_test, beating_a_high_score_pays_the_difference_and_a_lower_score_p
   ASSERT_NE(wait_for_ok(), nullptr);
   EXPECT_EQ(glob(game.w()).coins, 0);
   EXPECT_EQ(gui().high_score, 500);
+}
+
+TEST_F(result_test, the_switch_row_rounds_its_share_up_and_a_board_without_switches_says_so) {
+  const struct {
+    int on_board, standing;
+    const char* row;
+  } cases[] = {{0, 0, "message 185"},
+               {3, 2, "01 / 03 (34%)"},
+               {3, 1, "02 / 03 (67%)"},
+               {8, 7, "01 / 08 (13%)"},
+               {2, 0, "02 / 02 (100%)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::string level = win_level;
+    for (int i = 0; i < c.on_board; ++i) level += record(1 + i, 7, tc_switch, 0, 0, no_tie, 9);
+    load(level);
+    ctrl()->set_switches(c.standing);
+    gui().time = 1;
+    game.run(2);
+    ASSERT_NE(wait_for_ok(), nullptr);
+    game.recording()->clear();
+    game.run(1);
+    std::set<std::string> drawn;
+    for (const draw_record* r : game.recording()->of("text")) drawn.insert(r->text);
+    EXPECT_EQ(drawn.count(c.row), 1u);
+    EXPECT_EQ(drawn.count("00 / 00 (100%)"), 0u);
+  }
 }
 
 TEST_F(result_test, a_win_with_no_time_left_tallies_nothing_and_pays_nothing) {
@@ -206,6 +291,33 @@ TEST_F(result_test, win_achievements_follow_their_rules_and_grant_once) {
     EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(n)), 1) << n;
   EXPECT_EQ(glob(game.w()).player_scope.number("stats_strike"), 11);
   EXPECT_EQ(glob(game.w()).unseen_achievements, 6);  // 16's next level waits for 25 wins
+}
+
+TEST_F(result_test, the_lightning_win_allowance_is_spent_only_in_live_play) {
+  // A door across the beam is opened after some frames; the win follows at once.
+  const struct {
+    bool countdown_first;  // the countdown's frames are not live
+    int live_frames;       // live frames before the door opens
+    bool granted;
+  } cases[] = {{true, 0, true}, {false, 170, true}, {false, 185, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.live_frames) + (c.countdown_first ? " after a countdown" : ""));
+    glob(game.w()).player_scope.set(achievement_key(1), 0);
+    load(win_level + record(5, 4, tc_adoor, 4));
+    door* d = at<door>(5, 4);
+    if (c.countdown_first) {
+      game.w().create<countdown>(533, 284);
+      for (int i = 0; i < 600 && game.w().exists<countdown>(); ++i) game.run(1);
+      ASSERT_FALSE(game.w().exists<countdown>());
+      ASSERT_EQ(gui().active, 1);
+    }
+    game.run(c.live_frames);
+    ASSERT_EQ(panel(), nullptr);
+    d->position = 0;  // along the beam
+    game.run(3);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(glob(game.w()).player_scope.number(achievement_key(1)), c.granted ? 1 : 0);
+  }
 }
 
 TEST_F(result_test, losing_the_first_tutorial_level_grants_achievement_15) {

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "attempt_fixture.h"
+#include "platform/input.h"
 #include "play/countdown.h"
+#include "play/game_pause.h"
 #include "play/menu_gear.h"
 #include "play/tutorial_msg.h"
 #include "startup/boot.h"
@@ -220,6 +222,46 @@ TEST_F(attempt_test, CountdownRisesCountsThreeTwoOneAndMakesPlayLive) {
   EXPECT_EQ(ctrl()->active, 1);
   EXPECT_FALSE(w().exists<countdown>(true));
   EXPECT_EQ(plays("snd_countdown"), 4);
+}
+
+TEST_F(attempt_test, LeavingTheGameBeforePlayIsLivePausesItTheMomentItGoesLive) {
+  enum class away { curtain, tutorial, countdown };
+  struct away_case {
+    away when;
+    int level;
+  };
+  const away_case cases[] = {{away::curtain, 7}, {away::tutorial, 0}, {away::countdown, 7}};
+  for (const away_case& c : cases) {
+    SCOPED_TRACE(int(c.when));
+    play_level(c.level);
+    game.run(1);
+    if (c.when == away::tutorial) {
+      ASSERT_TRUE(game.run_until([&] { return w().exists<tutorial_msg>(); }, 60));
+    } else if (c.when == away::countdown) {
+      ASSERT_TRUE(game.run_until([&] { return w().exists<countdown>(); }, 60));
+    }
+    input_event ev;
+    ev.kind = input_kind::app_paused;
+    w().queue_input(ev);
+    game.run(1);
+    ASSERT_FALSE(game_pause_exists(w()));  // nothing to pause yet
+    // The tutorial's pages are ticked through; the game is still reported in the background.
+    bool paused = false;
+    for (int f = 0; f < 900 && !paused; ++f) {
+      if (const tutorial_msg* m = w().first<tutorial_msg>()) {
+        if (const entity* tick = w().find(m->my_tick); tick && f % 20 == 0)
+          game.tap(tick->x, tick->y);
+      }
+      game.run(1);
+      ASSERT_EQ(ctrl()->active, 0) << "live while the player is away, frame " << f;
+      paused = game_pause_exists(w());
+    }
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(ctrl()->time, 120);
+    EXPECT_FALSE(w().exists<countdown>(true));
+    ev.kind = input_kind::app_resumed;
+    w().queue_input(ev);
+  }
 }
 
 TEST_F(attempt_test, CountdownDigitSwellsAndFadesOutInTwentyFrames) {

@@ -142,6 +142,39 @@ class sim_test : public board_test {
   }
 };
 
+TEST_F(sim_test, doors_start_from_their_records_and_turn_as_the_game_sets_them_up) {
+  // Still and turning doors of both kinds, stored within their frames and past them, off a
+  // beam that ends in a wall.
+  std::vector<element_record> records = {{0, 4, tc_emitter, {0, 0, no_tie, 0}},
+                                         {2, 4, tc_atile_4, {0, 0, no_tie, 0}},
+                                         {14, 0, tc_receiver, {3, 0, no_tie, 0}}};
+  int column = 0;
+  for (const int frame : {3, 8, 12, 15}) {
+    for (const int turning : {0, 1, 2}) {
+      const int code = column % 2 ? tc_rdoor : tc_adoor;
+      records.push_back(
+          {column % board_columns, 6 + column / board_columns, code, {frame, turning, no_tie, 0}});
+      ++column;
+    }
+  }
+  load(write_level(records));
+  simulator sim(solver::start_state(records, solver::opening{0, solver::clock_frames}));
+  const std::vector<const g_gameobj*> made = elements();
+  ASSERT_EQ(made.size(), sim.state().el.size());
+  for (int f = 0; f < 40; ++f) {
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      const auto* d = dynamic_cast<const door*>(made[i]);
+      if (!d) continue;
+      const sim_element& x = sim.state().el[i];
+      ASSERT_EQ(d->angle, x.angle) << "door " << i << ", frame " << f;
+      ASSERT_EQ(d->position, x.position) << "door " << i << ", frame " << f;
+    }
+    game.w().frame();
+    game.sound().advance_frame();
+    sim.frame({});
+  }
+}
+
 TEST_F(sim_test, random_boards_played_with_random_input_match_the_game_frame_by_frame) {
   std::mt19937 rng(20261224);
   int compared = 0, won = 0, lost = 0;
