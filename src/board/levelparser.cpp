@@ -131,6 +131,9 @@ void levelparser::create() {
   if (!wd.exists<emitter>(true)) {
     log_line("Level " + std::to_string(number) + " has no emitter: there is no beam");
   }
+  if (!wd.exists<receiver>(true)) {
+    log_line("Level " + std::to_string(number) + " has no receiver: it cannot be won");
+  }
   wd.create<gamegrid>(0, 0);
   wd.create<mirror_moving>(0, 0);
   wd.create<live_bg>(0, 0);

@@ -77,7 +77,8 @@ void courtain::step() {
   offset += step_ * direction_;
   place_gears();
   if (direction_ < 0) {
-    if (offset < shut_overlap) w().goto_scene("menu");
+    // A designer's trial goes back to the editor it came from.
+    if (offset < shut_overlap) w().goto_scene(glob(w()).trial_run ? "editor" : "menu");
   } else if (offset > open_offset && !w().exists<countdown>(true) &&
              !w().exists<tutorial_msg>(true)) {
     opened();

@@ -15,6 +15,7 @@
 #include "content/helpers.h"
 #include "content/sound.h"
 #include "platform/gfx.h"
+#include "platform/input.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
 #include "play/beam_events.h"
@@ -194,6 +195,11 @@ void game_gui::start_power_up(const std::string& item) {
 }
 
 void game_gui::beam_walked(ray& r, bool live) { apply_beam_events(*this, r, live); }
+
+// In the editor's runs Escape leaves at once for the editor; nothing of the attempt is kept.
+void game_gui::key(int code) {
+  if (code == key_escape && glob(w()).editor_mode) w().goto_scene("editor");
+}
 
 void game_gui::draw_clock(gfx& g) const {
   const double c = hud_centre();

@@ -24,6 +24,7 @@ class game_gui final : public board_controller {
   void create() override;
   void timer(int n) override;
   void step() override;
+  void key(int code) override;
   void beam_walked(ray& r, bool live) override;
 
   // The result screen's tally moves the clock's seconds into the score, and a new best

@@ -62,7 +62,17 @@ TEST_F(loader_test, a_level_without_an_emitter_has_no_beam) {
   load(receiver_corner + record(3, 3, tc_mirror, 4));
   EXPECT_EQ(beam(), nullptr);
   EXPECT_TRUE(game.logged("Level 0 has no emitter: there is no beam"));
+  EXPECT_FALSE(game.logged("Level 0 has no receiver: it cannot be won"));
   game.run(3);  // and it runs
+  EXPECT_NE(game.w().first<gamegrid>(), nullptr);
+}
+
+TEST_F(loader_test, a_level_without_a_receiver_plays_and_says_it_cannot_be_won) {
+  load(record(0, 4, tc_emitter, 0) + record(3, 4, tc_mirror, 4));
+  EXPECT_NE(beam(), nullptr);
+  EXPECT_TRUE(game.logged("Level 0 has no receiver: it cannot be won"));
+  EXPECT_FALSE(game.logged("Level 0 has no emitter: there is no beam"));
+  game.run(3);
   EXPECT_NE(game.w().first<gamegrid>(), nullptr);
 }
 

@@ -103,6 +103,24 @@ TEST_F(pause_test, the_button_the_back_key_and_leaving_the_game_each_pause_live_
   }
 }
 
+// In the editor's runs Escape leaves for the editor, live or paused, and pauses nothing.
+TEST_F(pause_test, escape_in_the_editors_runs_leaves_for_the_editor_instead) {
+  glob(game.w()).editor_mode = true;
+  for (const bool paused_first : {false, true}) {
+    SCOPED_TRACE(paused_first ? "from the pause panel" : "from live play");
+    if (paused_first) open_panel();
+    game.key(key_escape);
+    game.run(1);
+    EXPECT_EQ(game.w().scene_name(), "editor");
+    if (!paused_first) {
+      EXPECT_EQ(panel(), nullptr);
+    }
+    game.w().goto_scene("playground");
+    game.run(1);
+    load(level);
+  }
+}
+
 TEST_F(pause_test, pausing_is_refused_while_the_attempt_is_not_live) {
   gui().hold();
   tap_on(the<gb_pause>());
