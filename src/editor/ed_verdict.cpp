@@ -36,7 +36,8 @@ bool turns_by_itself(const game::element_record& r) {
 std::vector<hint_mark> hints_of(const std::vector<game::element_record>& records,
                                 const solver::solution& win) {
   std::vector<hint_mark> out;
-  for (const auto& [column, row] : win.mirrors()) {
+  for (const std::pair<int, int>& cell_at : win.mirrors()) {
+    const int column = cell_at.first, row = cell_at.second;
     const auto at = std::find_if(records.begin(), records.end(), [&](const auto& r) {
       return r.column == column && r.row == row && r.code == game::tc_mirror;
     });
