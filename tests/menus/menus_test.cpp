@@ -16,6 +16,7 @@
 #include "menus/menu_settings.h"
 #include "menus/pck_selector.h"
 #include "menus/rbt_selector.h"
+#include "menus/title_screen.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "progress/achievements.h"
@@ -91,6 +92,66 @@ TEST_F(menu_test, GlidesTakeNineteenFramesARowAndTwentySixAcrossAWideColumn) {
   EXPECT_EQ(which(), 1);
   EXPECT_EQ(v().x, 1366);
   EXPECT_TRUE(w().exists<menu_settings>());
+}
+
+// A second tap while the camera glides must not start another glide: the camera would stop
+// between screens, with the screen it left behind still standing and nothing to tap.
+TEST_F(menu_test, ASecondTapWhileTheCameraGlidesLeavesItOnTheGridWithAWayBack) {
+  const double tap_x = 683, tap_y = 500;  // "tap to start"
+  const struct {
+    const char* first;
+    double x, y;      // the first control, on the title screen
+    bool back_first;  // a glide up from the pack screen instead of a first control
+    int delay;        // frames between the first glide's start and the second tap
+    int screen;       // where the camera comes to rest
+  } cases[] = {
+      {"shop", 210, 698, false, 1, 1},
+      {"shop", 210, 698, false, 4, 1},
+      {"settings", 70, 698, false, 2, 1},
+      {"achievements", 350, 698, false, 2, 1},
+      {"maker logo", 1366 - 164, 690, false, 2, 1},
+      {"back from the pack screen", 0, 0, true, 14, 0},
+      // Its own glide down starts over from slow; the pack selector is made once.
+      {"tap to start", tap_x, tap_y, false, 4, 10},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.first) + ", then a tap after " + std::to_string(k.delay));
+    reopen(0);
+    if (k.back_first) {
+      game.tap(tap_x, tap_y);
+      frames_to_rest();
+      ASSERT_EQ(which(), 10);
+      game.key(key_back);
+      game.run();
+    } else {
+      game.tap(k.x, k.y);
+    }
+    ASSERT_EQ(which(), -1);
+    game.run(k.delay);
+    // Pressed and let go on the title text wherever the moving view shows it.
+    const tap_to_start* title = w().first<tap_to_start>();
+    ASSERT_NE(title, nullptr);
+    game.press(title->x - v().x, title->y - v().y);
+    game.run();
+    game.release(title->x - v().x, title->y - v().y);
+    game.run();
+    if (k.screen == 10) {
+      EXPECT_EQ(c().y_speed, 5);  // started over at 1, then the frame's first speed-up
+    }
+    frames_to_rest();
+    EXPECT_EQ(which(), k.screen);
+    EXPECT_EQ(std::fmod(v().x, 1366), 0) << "view x " << v().x;
+    EXPECT_EQ(std::fmod(v().y, 768), 0) << "view y " << v().y;
+    EXPECT_LE(w().count<pck_selector>(true), 1);
+    // The way back leads home from wherever the camera came to rest.
+    for (int step = 0; step < 2 && which() != 0; ++step) {
+      game.key(key_back);
+      game.run();
+      frames_to_rest();
+    }
+    EXPECT_EQ(which(), 0);
+    EXPECT_EQ(v().x, 0);
+  }
 }
 
 TEST_F(menu_test, EachOpeningBuildsItsSelectorsAndGlidesUpFromTheCurtain) {
