@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
+#include "art/menu_art.h"
 #include "content/globals.h"
 #include "content/settings.h"
 #include "game/setup.h"
@@ -13,6 +15,7 @@
 #include "menus/draw_robot.h"
 #include "menus/lvl_selector.h"
 #include "menus/menu_controller.h"
+#include "menus/menu_lowerpannel.h"
 #include "menus/menu_settings.h"
 #include "menus/pck_selector.h"
 #include "menus/rbt_selector.h"
@@ -22,6 +25,7 @@
 #include "progress/achievements.h"
 #include "progress/store.h"
 #include "ui/confirm.h"
+#include "ui/draw_kit.h"
 
 namespace vm::game {
 namespace {
@@ -420,6 +424,144 @@ TEST(level_start, RecordsTheStatisticsOfAStart) {
   }
 }
 
+// -- what the selectors and the lower panel show -------------------------------------------
+
+std::string rgb_text(colour c) {
+  return "rgb(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+         ")";
+}
+
+// The progress and the purse as the pack, robot and level selectors and the lower panel draw
+// them into their canvases: counts, colours of finished and unfinished, and the cards' tints.
+TEST_F(menu_test, TheSelectorsAndTheLowerPanelDrawTheStoreAndTheInventoryAsTheyStand) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const colour orange = colour::hex(0xFFA040);
+  struct given {
+    double pack0_solved, pack1_solved;  // solved-robot maps; pack 0 has 1 robot, pack 1 has 3
+    double levelmap;                    // robot 0 of pack 1, with three levels
+    double perc[3];                     // its levels' best percentages
+    double time, nitro, nanobots, coins;
+  };
+  struct cards {
+    colour pack0_tint, pack1_tint;
+    const char* robot_counts;  // robot 0's finished levels of its three
+    colour robot_tint;
+  };
+  struct label {
+    const char* text;
+    colour col;
+  };
+  const struct {
+    const char* name;
+    given in;
+    cards out;
+    label level[3];
+    const char* panel[4];  // coins, time, nitro, nanobots
+  } cases[] = {
+      {"a fresh start",
+       {0, 0, 0, {0, 0, 0}, 0, 0, 0, 0},
+       {c_red, c_red, "0/3", c_red},
+       {{"0%", c_red}, {"0%", c_red}, {"0%", c_red}},
+       {"0", "00", "00", "00"}},
+      {"pack 1 solved, two levels of its first robot",
+       {0, 7, 5, {100, 40, 75}, 3, 7, 12, 320},
+       {c_red, c_green, "2/3", c_red},
+       {{"100%", c_green}, {"40%", c_red}, {"75%", c_green}},
+       {"320", "03", "07", "12"}},
+      {"the tutorial solved, one level of three",
+       {1, 3, 2, {0, 100, 0}, 0, 5, 0, 7},
+       {c_green, c_red, "1/3", c_red},
+       {{"0%", c_red}, {"100%", c_green}, {"0%", c_red}},
+       {"7", "00", "05", "00"}},
+      // An edited store and inventory print the largest figure their places hold.
+      {"edited beyond reason",
+       {0, 1e300, 7, {1e300, -5, nan}, 1e300, -3, 250, 1e300},
+       {c_red, c_green, "3/3", c_green},
+       {{"100%", c_green}, {"0%", c_green}, {"0%", c_green}},
+       {"999999999", "99", "00", "99"}},
+  };
+  // The coloured copy of the text drawn at (x, y) into canvas c, beneath its black outline.
+  auto text_at = [&](canvas_id c, double x, double y) -> const draw_record* {
+    const draw_record* found = nullptr;
+    for (const draw_record* r : game.recording()->of("text"))
+      if (r->target == c && r->args[0] == x && r->args[1] == y && !(r->col == c_black)) found = r;
+    return found;
+  };
+  auto tint_at = [&](canvas_id c, const char* pic, double x, double y) -> const draw_record* {
+    const picture_id id = art_registry::get().picture(pic);
+    for (const draw_record* r : game.recording()->of("sprite"))
+      if (r->target == c && r->pic == id && r->args[1] == x && r->args[2] == y) return r;
+    return nullptr;
+  };
+  auto expect_text = [&](canvas_id c, double x, double y, const char* text, colour col) {
+    const draw_record* r = text_at(c, x, y);
+    ASSERT_NE(r, nullptr) << "no text at " << x << ", " << y;
+    EXPECT_EQ(r->text, text) << "at " << x << ", " << y;
+    EXPECT_TRUE(r->col == col) << r->text << " in " << rgb_text(r->col) << ", not "
+                               << rgb_text(col);
+  };
+  auto expect_tint = [&](canvas_id c, const char* pic, double x, double y, colour col) {
+    const draw_record* r = tint_at(c, pic, x, y);
+    ASSERT_NE(r, nullptr) << pic << " not at " << x << ", " << y;
+    EXPECT_TRUE(r->col == col) << pic << " at " << x << " in " << rgb_text(r->col) << ", not "
+                               << rgb_text(col);
+  };
+  // Opens the menu on a screen and redraws every canvas in one recorded frame.
+  auto show = [&](double screen) {
+    reopen(screen);
+    frames_to_rest();
+    regenerate_menu_surfaces(w());
+    for (menu_lowerpannel* p : w().each<menu_lowerpannel>(true)) p->empty_surf = 1;
+    game.recording()->clear();
+    game.run();
+  };
+
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    kv_map& store = glob(game.w()).player_scope;
+    store.set(pack_key(0, "solvedrobotmap"), k.in.pack0_solved);
+    store.set(pack_key(1, "solvedrobotmap"), k.in.pack1_solved);
+    store.set(robot_key(1, 0, "levelmap"), k.in.levelmap);
+    for (int i = 0; i < 3; ++i) store.set(level_key(1, 0, i, "perc"), k.in.perc[i]);
+    kv_map& inventory = glob(game.w()).inventory;
+    inventory.set("vm_time", k.in.time);
+    inventory.set("vm_nitro", k.in.nitro);
+    inventory.set("vm_nanobots", k.in.nanobots);
+    glob(game.w()).coins = k.in.coins;
+    select_pack1_robot1();
+
+    show(1);
+    const pck_selector* packs = w().first<pck_selector>();
+    ASSERT_NE(packs, nullptr);
+    expect_tint(packs->surf, art::icon_thumb, 50, 185, k.out.pack0_tint);
+    expect_tint(packs->surf, art::icon_thumb, 250 + 50, 185, k.out.pack1_tint);
+    expect_tint(packs->surf, "icon_robot", 250 + 50, 115, k.out.pack1_tint);
+
+    show(2);
+    const rbt_selector* robots = w().first<rbt_selector>();
+    ASSERT_NE(robots, nullptr);
+    expect_text(robots->surf, 200, 50, k.out.robot_counts, c_cyan);
+    expect_tint(robots->surf, art::icon_thumb, 200, 170, k.out.robot_tint);
+
+    show(3);
+    const lvl_selector* levels = w().first<lvl_selector>();
+    ASSERT_NE(levels, nullptr);
+    expect_text(levels->surf, 200, 50, k.out.robot_counts, c_cyan);
+    for (int i = 0; i < 3; ++i)
+      expect_text(levels->surf, 340 + 145 * i, 66, k.level[i].text, k.level[i].col);
+    const menu_lowerpannel* panel = w().first<menu_lowerpannel>();
+    ASSERT_NE(panel, nullptr);
+    expect_text(panel->surf, 80, 55, k.panel[0], c_yellow);
+    expect_text(panel->surf, 402, 29, k.panel[1], c_green);
+    expect_text(panel->surf, 402, 87, k.panel[2], c_cyan);
+    expect_text(panel->surf, 542, 29, k.panel[3], orange);
+    // The coins stay clear of the divider at 300.
+    gfx& g = game.graphics();
+    g.set_font(font_role::menu);
+    EXPECT_LT(80 + g.text_width(k.panel[0]), 300) << k.panel[0];
+  }
+}
+
 // -- settings and credits --------------------------------------------------------------------
 
 TEST_F(menu_test, TheSoundSettingChangesOnThePressAndTheSwitchOnTheRelease) {
@@ -527,7 +669,13 @@ TEST(menu_outside, RegeneratingSurfacesOutsideTheMenuDoesNothing) {
 TEST(robot_parts, PartsWrapThroughTheirFramesAndHeadsMeetTheirShoulders) {
   const struct {
     int n, frames, value;
-  } parts[] = {{0, 5, 0}, {5, 5, 5}, {6, 5, 1}, {12, 5, 2}, {6, 7, 6}, {6, 4, 2}};
+  } parts[] = {{0, 5, 0},
+               {5, 5, 5},
+               {6, 5, 1},
+               {12, 5, 2},
+               {6, 7, 6},
+               {6, 4, 2},
+               {std::numeric_limits<int>::max(), 5, 2}};
   for (const auto& k : parts) EXPECT_EQ(robot_part_value(k.n, k.frames), k.value) << k.n;
   const double offsets[] = {0, 0, 22, 14, 10, 0, -2, 18, 0};
   for (int b = 0; b < 9; ++b) EXPECT_EQ(robot_head_offset(b), offsets[b]) << b;
