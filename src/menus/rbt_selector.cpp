@@ -60,7 +60,6 @@ void rbt_selector::create() {
   s->width = 840;
   s->height = 300;
   s->max_y_scroll = std::max(0.0, robot_cell_h * rows - 300);
-  s->ctrl = s->max_y_scroll > 0 ? 1 : 0;
   my_scroll = s->id();
   refresh(wd.g());
   const double start = robot_start_offset(w(), pack, int(robots), s->max_y_scroll);

@@ -26,6 +26,7 @@
 #include "progress/store.h"
 #include "ui/confirm.h"
 #include "ui/draw_kit.h"
+#include "ui/scroll.h"
 
 namespace vm::game {
 namespace {
@@ -319,6 +320,43 @@ TEST_F(menu_test, ARobotCardTakesTapsOnItButNotInTheGapOrAfterAVerticalSlide) {
     EXPECT_EQ(glob(game.w()).robot_selected, k.robot);
     EXPECT_EQ(w().exists<lvl_selector>(), k.robot > 0);
   }
+}
+
+// A pack of seven robots scrolls its list by dragging alone: no bar is made beside it.
+TEST_F(menu_test, ALongRobotListScrollsWithoutAScrollBar) {
+  temp_folder data;
+  for (const char* f : {"english.ini", "levels.dat", "pack_00.dat", "pack_02.dat"}) {
+    const auto text = read_file(std::string(VM_TEST_DATA_DIR) + "/" + f);
+    ASSERT_TRUE(text && atomic_write(data.file(f), *text)) << f;
+  }
+  std::string pack = "[HEADER]\nrobots=7\n";
+  for (int r = 0; r < 7; ++r)
+    pack += "[ROBOT_" + std::to_string(r) + "]\nlevels=1\ndraw=1\nlevel_1=6\n";
+  ASSERT_TRUE(atomic_write(data.file("pack_01.dat"), pack));
+  w().places.data_dir = data.path();
+  select_pack1_robot1();
+  glob(game.w()).robots_in_pack = 7;
+  reopen(2);
+  frames_to_rest();
+  ASSERT_EQ(which(), 20);
+  const rbt_selector* robots = w().first<rbt_selector>();
+  ASSERT_NE(robots, nullptr);
+  ASSERT_EQ(robots->robots, 7);
+  const scroll* s = w().get<scroll>(robots->my_scroll);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->max_y_scroll, 390);
+  EXPECT_FALSE(w().exists<scroll_ctrl>());
+  // The list still follows a drag.
+  game.press(263 + 100, 250 + 250);
+  game.run();
+  for (int i = 1; i <= 5; ++i) {
+    game.move(263 + 100, 250 + 250 - 20 * i);
+    game.run();
+  }
+  game.release(263 + 100, 150);
+  game.run();
+  EXPECT_GT(s->y_offset, 0);
+  EXPECT_FALSE(w().exists<scroll_ctrl>());
 }
 
 TEST(robot_list, OpensOnTheRowOfTheFirstRobotWithUnfinishedLevels) {
