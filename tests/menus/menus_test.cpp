@@ -4,11 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "art/menu_art.h"
 #include "content/globals.h"
 #include "content/settings.h"
 #include "game/setup.h"
+#include "harness/screen_pixels.h"
 #include "harness/test_game.h"
 #include "harness/title_fixture.h"
 #include "menus/credits.h"
@@ -691,6 +693,46 @@ TEST_F(menu_test, TheMakerLogoOpensTheCreditsWhoseLinksComeFromTheBuild) {
   EXPECT_FALSE(w().exists<credits>(true));
   EXPECT_EQ(w().count<contact_button>(true), 0);
   EXPECT_EQ(w().count<mb_rate>(true), 0);
+}
+
+// In real pixels: the four contact buttons stand clear of the yellow thanks line above them
+// and of the frame's bottom edge below them.
+TEST(credits_look, TheContactButtonsStandClearOfTheThanksLineAndTheFrame) {
+  test::test_game game(test::pixels::real);
+  setup_game(game.w());
+  ASSERT_TRUE(game.run_until([&] { return game.w().scene_name() == "menu"; }, 400));
+  game.run();
+  const maker_logo* logo = game.w().first<maker_logo>();
+  ASSERT_NE(logo, nullptr);
+  ASSERT_TRUE(game.tap_entity(logo->id()));
+  ASSERT_TRUE(game.run_until([&] { return menu_which(game.w()) == 1; }, 200));
+  game.run(5);
+  const credits* cr = game.w().first<credits>();
+  ASSERT_NE(cr, nullptr);
+  const temp_folder out;
+  const std::string path = out.file("credits.png");
+  ASSERT_TRUE(game.screenshot(path));
+  test::screen_pixels shot;
+  ASSERT_TRUE(shot.load(path));
+  const int cx = int(cr->x - game.w().current_view().x),
+            cy = int(cr->y - game.w().current_view().y);
+  auto yellow = [](test::rgb p) { return p.r > 200 && p.g > 200 && p.b < 120; };
+  auto cyan = [](test::rgb p) { return p.g > 150 && p.b > 150 && p.r < 200; };
+  // Rows of the band [y1, y2) under the buttons' columns holding a pixel of the kind.
+  auto rows_with = [&](auto kind, int y1, int y2) {
+    std::vector<int> rows;
+    for (int y = y1; y < y2; ++y)
+      if (shot.count(cx + 195, y, cx + 605, y + 1, kind) > 0) rows.push_back(y);
+    return rows;
+  };
+  const std::vector<int> thanks = rows_with(yellow, cy + 260, cy + 350);
+  ASSERT_FALSE(thanks.empty()) << "no thanks line";
+  const std::vector<int> rings = rows_with(cyan, cy + 260, cy + 386);
+  ASSERT_FALSE(rings.empty()) << "no contact buttons";
+  EXPECT_GE(rings.front() - thanks.back(), 6)
+      << "thanks line down to " << thanks.back() - cy << ", buttons from " << rings.front() - cy;
+  // The frame's edge line runs 10 pixels up from its bottom, with a glow a few pixels wide.
+  EXPECT_LE(rings.back() - cy, 380) << "buttons down to " << rings.back() - cy;
 }
 
 TEST(menu_outside, RegeneratingSurfacesOutsideTheMenuDoesNothing) {
