@@ -587,6 +587,7 @@ TEST_F(menu_test, TheSelectorsAndTheLowerPanelDrawTheStoreAndTheInventoryAsTheyS
     const lvl_selector* levels = w().first<lvl_selector>();
     ASSERT_NE(levels, nullptr);
     expect_text(levels->surf, 200, 50, k.out.robot_counts, c_cyan);
+    expect_tint(levels->surf, art::icon_thumb, 200, 180, k.out.robot_tint);
     for (int i = 0; i < 3; ++i)
       expect_text(levels->surf, 340 + 145 * i, 66, k.level[i].text, k.level[i].col);
     const menu_lowerpannel* panel = w().first<menu_lowerpannel>();
