@@ -455,45 +455,53 @@ void paint_legs(image& img, int f) {
   }
 }
 
+// The contact buttons sit in the narrow strip between the credits' thanks line and the
+// frame's bottom edge, so their ring is small.
+constexpr double contact_ring = 23;
+
 void paint_contact(image& img, int f) {
   const double c = img.width() / 2.0;
+  // The glyphs are drawn for a ring of 36 and scaled to the ring's own size.
+  const double k = contact_ring / 36;
   img.glow(c, c, c, colour{0, 60, 90}, 0.6);
-  img.fill_circle(c, c, 36, colour{6, 16, 28}, 0.95);
-  neon(img, stroke_list{arc(c, c, 36, 0, 360, 40)}, 0, 0, 1, m_neon, m_ice, 3);
+  img.fill_circle(c, c, contact_ring, colour{6, 16, 28}, 0.95);
+  neon(img, stroke_list{arc(c, c, contact_ring, 0, 360, 40)}, 0, 0, 1, m_neon, m_ice, 3);
   stroke_list s;
   switch (f) {
     case 0:  // a social page: two people
-      s = {arc(c - 10, c - 10, 8, 0, 360, 16), arc(c - 10, c + 18, 15, 30, 150, 10),
-           arc(c + 12, c - 6, 7, 0, 360, 16), arc(c + 12, c + 18, 12, 30, 150, 10)};
+      s = {arc(c - 10 * k, c - 10 * k, 8 * k, 0, 360, 16),
+           arc(c - 10 * k, c + 18 * k, 15 * k, 30, 150, 10),
+           arc(c + 12 * k, c - 6 * k, 7 * k, 0, 360, 16),
+           arc(c + 12 * k, c + 18 * k, 12 * k, 30, 150, 10)};
       break;
     case 1:  // short messages: a speech bubble
-      s = {{{c - 22, c - 16},
-            {c + 22, c - 16},
-            {c + 22, c + 8},
-            {c - 2, c + 8},
-            {c - 12, c + 20},
-            {c - 12, c + 8},
-            {c - 22, c + 8},
-            {c - 22, c - 16}},
-           {{c - 12, c - 4}, {c + 12, c - 4}}};
+      s = {{{c - 22 * k, c - 16 * k},
+            {c + 22 * k, c - 16 * k},
+            {c + 22 * k, c + 8 * k},
+            {c - 2 * k, c + 8 * k},
+            {c - 12 * k, c + 20 * k},
+            {c - 12 * k, c + 8 * k},
+            {c - 22 * k, c + 8 * k},
+            {c - 22 * k, c - 16 * k}},
+           {{c - 12 * k, c - 4 * k}, {c + 12 * k, c - 4 * k}}};
       break;
     case 2:  // the web site: a globe
-      s = {arc(c, c, 22, 0, 360, 32),
-           {{c - 22, c}, {c + 22, c}},
-           {{c, c - 22}, {c, c + 22}},
-           arc(c, c, 11, 90, 270, 12),
-           arc(c, c, 11, -90, 90, 12)};
+      s = {arc(c, c, 22 * k, 0, 360, 32),
+           {{c - 22 * k, c}, {c + 22 * k, c}},
+           {{c, c - 22 * k}, {c, c + 22 * k}},
+           arc(c, c, 11 * k, 90, 270, 12),
+           arc(c, c, 11 * k, -90, 90, 12)};
       break;
     default:  // e-mail: an envelope
-      s = {{{c - 22, c - 14},
-            {c + 22, c - 14},
-            {c + 22, c + 14},
-            {c - 22, c + 14},
-            {c - 22, c - 14}},
-           {{c - 22, c - 14}, {c, c + 3}, {c + 22, c - 14}}};
+      s = {{{c - 22 * k, c - 14 * k},
+            {c + 22 * k, c - 14 * k},
+            {c + 22 * k, c + 14 * k},
+            {c - 22 * k, c + 14 * k},
+            {c - 22 * k, c - 14 * k}},
+           {{c - 22 * k, c - 14 * k}, {c, c + 3 * k}, {c + 22 * k, c - 14 * k}}};
       break;
   }
-  neon(img, s, 0, 0, 1, m_neon, m_ice, 3.2);
+  neon(img, s, 0, 0, 1, m_neon, m_ice, 2.6);
 }
 
 }  // namespace
@@ -523,7 +531,7 @@ void register_menu_art() {
   add(robot_head, 220, 180, 110, 90, 5, paint_head);
   add(robot_body, 260, 220, 130, 100, 7, paint_body);
   add(robot_legs, 220, 160, 110, 40, 4, paint_legs);
-  add(contact_icons, 90, 90, 45, 45, 4, paint_contact);
+  add(contact_icons, 64, 64, 32, 32, 4, paint_contact);
 }
 
 }  // namespace vm::art

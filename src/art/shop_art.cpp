@@ -55,13 +55,15 @@ void paint_trophy(image& img, int) {
   neon_path(img, {{22, 46}, {42, 46}, {44, 52}, {20, 52}}, gold);
 }
 
+// A small lock a little below the centre: the achievement list rings it with three progress
+// pips (one above, two below, 20 from the centre each way), and it shows in the gap between.
 void paint_locked(image& img, int) {
-  const colour grey{120, 150, 170};
-  img.ring(32, 24, 10, 3, grey);
-  img.fill_rect(20, 28, 24, 20, colour{30, 40, 52});
-  neon_path(img, {{20, 28}, {44, 28}, {44, 48}, {20, 48}}, grey);
-  img.fill_circle(32, 36, 3, grey);
-  img.line(32, 36, 32, 43, 2.2, grey);
+  const colour grey{165, 195, 210};
+  const colour dark{30, 40, 52};
+  img.ring(32, 34.5, 4.3, 2, grey);
+  img.fill_rect(25.5, 35, 13, 8, grey);
+  img.fill_circle(32, 38.2, 1.6, dark);
+  img.line(32, 38.2, 32, 41, 1.3, dark);
 }
 
 // Frame k tells achievement k + 1.

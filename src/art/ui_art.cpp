@@ -17,7 +17,8 @@ constexpr int button_size = 130;
 constexpr double button_radius = 44;
 
 constexpr colour panel_fill{6, 14, 27};
-constexpr double panel_alpha = 0.87;
+// Panels are solid: a dialog over a screen must hide the screen's own lettering.
+constexpr double panel_alpha = 1;
 constexpr colour neon{0, 225, 255};
 constexpr colour edge_core{165, 255, 255};
 constexpr colour inner_rule{30, 150, 185};

@@ -1,18 +1,27 @@
 // Content files are read on demand and never cached, so an edited levels.dat is seen at once.
 #include "content/content_files.h"
 
+#include <limits>
+
 #include "content/helpers.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/log.h"
+#include "platform/numbers.h"
 
 namespace vm::game {
 namespace {
 
+// Robots of a pack and levels of a robot: the cards print them in two digits.
+constexpr int most_counted = 99;
+// Level numbers, and so the highest one that walks from 0: far more than a levels file holds.
+constexpr int highest_level_number = 9999;
+
+// An edited file may say anything: the value is held within lo..hi, -1 (missing) included.
 int read_int(const std::string& path, const std::string& section, const std::string& key,
-             double missing) {
+             double missing, int lo = -1, int hi = std::numeric_limits<int>::max()) {
   const ini_file f(path);
-  return int(f.read_real(section, key, missing));
+  return clamp_whole(f.read_real(section, key, missing), lo, hi);
 }
 
 std::string robot_section(int robot) { return "ROBOT_" + std::to_string(robot); }
@@ -28,11 +37,12 @@ std::string levels_file_path(const file_places& places) {
 }
 
 int pack_robot_count(const file_places& places, int pack) {
-  return read_int(pack_file_path(places, pack), "HEADER", "robots", -1);
+  return read_int(pack_file_path(places, pack), "HEADER", "robots", -1, -1, most_counted);
 }
 
 int robot_level_count(const file_places& places, int pack, int robot) {
-  return read_int(pack_file_path(places, pack), robot_section(robot), "levels", -1);
+  return read_int(pack_file_path(places, pack), robot_section(robot), "levels", -1, -1,
+                  most_counted);
 }
 
 int robot_draw(const file_places& places, int pack, int robot) {
@@ -41,7 +51,7 @@ int robot_draw(const file_places& places, int pack, int robot) {
 
 int robot_level(const file_places& places, int pack, int robot, int k) {
   return read_int(pack_file_path(places, pack), robot_section(robot), "level_" + std::to_string(k),
-                  -1);
+                  -1, -1, highest_level_number);
 }
 
 std::string level_string(const file_places& places, int level) {
@@ -54,7 +64,7 @@ int levels_bytes(const file_places& places) {
 }
 
 int levels_highest(const file_places& places) {
-  return read_int(levels_file_path(places), "HEADER", "levels", 0);
+  return read_int(levels_file_path(places), "HEADER", "levels", 0, -1, highest_level_number);
 }
 
 std::vector<std::string> load_messages(const file_places& places) {

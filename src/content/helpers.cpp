@@ -12,13 +12,8 @@ namespace vm::game {
 namespace {
 
 // Whole-number value of a real for bit work; out-of-range values saturate rather than
-// wrap into nonsense.
-std::int64_t whole(double n) {
-  if (!std::isfinite(n)) return 0;
-  if (n >= 9.2e18) return INT64_MAX;
-  if (n <= -9.2e18) return INT64_MIN + 1;
-  return std::int64_t(n);
-}
+// wrap into nonsense. The least one stays negatable.
+std::int64_t whole(double n) { return clamp_whole<std::int64_t>(n, INT64_MIN + 1, INT64_MAX); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/world.h"
 #include "ui/buttons.h"
 #include "ui/draw_kit.h"
+#include "ui/figures.h"
 #include "ui/overlays.h"
 
 namespace vm::game {
@@ -78,7 +79,7 @@ void maker_logo::draw(gfx& g) {
     g.set_font(font_role::small_menu);
     g.set_halign(halign::center);
     g.set_valign(valign::middle);
-    text_sourronded(g, bx, by + 2, std::to_string(long(gl.act_games - gl.prev_games)), c_white);
+    text_sourronded(g, bx, by + 2, count_text(gl.act_games - gl.prev_games, 999), c_white);
     g.set_font(font_role::menu);
   }
 }

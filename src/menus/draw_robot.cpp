@@ -25,9 +25,8 @@ double robot_head_offset(int body) {
 }
 
 int robot_part_value(int n, int frames) {
-  if (frames <= 0) return n;
-  while (n > frames) n -= frames;
-  return n;
+  if (frames <= 0 || n <= frames) return n;
+  return (n - 1) % frames + 1;  // what taking `frames` away until it fits leaves
 }
 
 void draw_robot(gfx& g, double x, double y, int n) {

@@ -18,14 +18,13 @@
 #include "progress/store.h"
 #include "ui/buttons.h"
 #include "ui/draw_kit.h"
+#include "ui/figures.h"
 
 namespace vm::game {
 namespace {
 
 constexpr double column_pitch = 145;
 constexpr double row_pitch = 150;
-
-std::string three_digits(double n) { return string_lpad(std::to_string(long(n)), 3, "0"); }
 
 }  // namespace
 
@@ -107,10 +106,9 @@ void lvl_selector::refresh(gfx& g) {
   g.set_valign(valign::middle);
   draw_frame(g, 0, 0, 270, 223);
   draw_robot(g, 80, 50, int(gl.rs_draw));
-  text_sourronded(g, 200, 50,
-                  std::to_string(long(last_level)) + "/" + std::to_string(long(gl.rs_levels)),
+  text_sourronded(g, 200, 50, count_text(last_level, 99) + "/" + count_text(gl.rs_levels, 99),
                   c_cyan);
-  text_sourronded(g, 200, 110, std::to_string(long(perc)) + "%", c_cyan);
+  text_sourronded(g, 200, 110, percent_text(perc), c_cyan);
   g.sprite(reg.picture(art::icon_thumb), 0, 200, 180, 1, 1, 0,
            last_level < gl.rs_levels ? c_red : c_green, 1);
   const picture_id button = reg.picture("ui_button");
@@ -120,8 +118,7 @@ void lvl_selector::refresh(gfx& g) {
     g.sprite(button, 0, ix, iy);
     const double lp = get_scope(w(), level_key(pack, robot, i, "perc"));
     g.set_font(font_role::medium_menu);
-    text_sourronded(g, ix, iy, std::to_string(long(lp)) + "%",
-                    truthy(bit_get(map, i)) ? c_green : c_red);
+    text_sourronded(g, ix, iy, percent_text(lp), truthy(bit_get(map, i)) ? c_green : c_red);
   }
   g.canvas_reset();
 }
@@ -140,9 +137,9 @@ void lvl_selector::draw(gfx& g) {
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
   g.sprite(reg.picture("icon_pack"), 0, x + 275, y - 150, 1.5, 1.5);
-  draw_text_alpha_grad(g, x + 350, y - 150, three_digits(gl.pack_selected - 1), c_cyan, 0.2);
+  draw_text_alpha_grad(g, x + 350, y - 150, padded_count(gl.pack_selected - 1, 3), c_cyan, 0.2);
   g.sprite(reg.picture("icon_robot"), 0, x + 275, y - 75, 1.5, 1.5, 0, c_grey_cyan, 1);
-  draw_text_alpha_grad(g, x + 350, y - 75, three_digits(gl.robot_selected), c_cyan, 0.2);
+  draw_text_alpha_grad(g, x + 350, y - 75, padded_count(gl.robot_selected, 3), c_cyan, 0.2);
   g.sprite(reg.picture("icon_level"), 0, x + 450, y - 100, 1.5, 1.5);
   draw_text_alpha_grad(g, x + 450, y - 30, message(w(), 18) + " " + message(w(), 21), c_cyan, 0.2);
 }

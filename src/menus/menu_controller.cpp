@@ -79,20 +79,26 @@ void menu_resume(world& w, double x, double y, double h) {
   w.resume_region({x, y, menu_width(w), h});
 }
 
-void menu_glide_down(world& w, double y_target) {
+bool menu_glide_down(world& w, double y_target) {
   menu_controller* c = the_menu(w);
-  if (!c) return;
+  if (!c) return false;
+  const bool same = c->x_speed == 0 && c->y_speed > 0 && c->y_obj == y_target;
+  if (!menu_at_rest(w) && !same) return false;
   c->y_speed = 1;
   c->y_obj = y_target;
   menu_resume(w, 0, y_target);
+  return true;
 }
 
-void menu_glide_right(world& w) {
+bool menu_glide_right(world& w) {
   menu_controller* c = the_menu(w);
-  if (!c) return;
+  if (!c) return false;
+  const bool same = c->y_speed == 0 && c->x_speed > 0 && c->x_obj == menu_width(w);
+  if (!menu_at_rest(w) && !same) return false;
   c->x_speed = 1;
   c->x_obj = menu_width(w);
   menu_resume(w, menu_width(w), 0, curtain_row_top);
+  return true;
 }
 
 void menu_back(world& w) {

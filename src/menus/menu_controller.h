@@ -63,9 +63,11 @@ int menu_which(world& w);
 // -1 (and nothing done) outside the menu scene.
 double regenerate_menu_surfaces(world& w);
 
-// Glide starters; each resumes the destination's entities.
-void menu_glide_down(world& w, double y_target);
-void menu_glide_right(world& w);
+// Glide starters; each resumes the destination's entities and says whether it started. While
+// the camera moves they start nothing, or it would stop between screens; only the glide already
+// running may be asked again, and it starts over from slow.
+bool menu_glide_down(world& w, double y_target);
+bool menu_glide_right(world& w);
 // Whether the camera rests (both speeds 0).
 bool menu_at_rest(world& w);
 // Resumes the entities of the rectangle (x, y, W, h).

@@ -10,13 +10,12 @@
 #include "platform/world.h"
 #include "progress/mb_shop.h"
 #include "ui/draw_kit.h"
+#include "ui/figures.h"
 
 namespace vm::game {
 namespace {
 
 constexpr colour c_orange = colour::hex(0xFFA040);
-
-std::string two_digits(double n) { return string_lpad(std::to_string(long(n)), 2, "0"); }
 
 }  // namespace
 
@@ -40,7 +39,7 @@ void menu_lowerpannel::refresh(gfx& g) {
   g.set_font(font_role::menu);
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
-  text_sourronded(g, 80, 55, std::to_string(long(glob(w()).coins)), c_yellow);
+  text_sourronded(g, 80, 55, count_text(glob(w()).coins, most_coins_shown), c_yellow);
   g.line(300, 20, 300, 96, 1, c_grey_cyan, c_grey_cyan, 1);
   const double boxes[6][4] = {{320, 5, 368, 53}, {320, 63, 368, 111}, {460, 5, 508, 53},
                               {378, 5, 426, 53}, {378, 63, 426, 111}, {518, 5, 566, 53}};
@@ -51,9 +50,9 @@ void menu_lowerpannel::refresh(gfx& g) {
   g.set_font(font_role::small_menu);
   g.set_halign(halign::center);
   const kv_map& inv = glob(w()).inventory;
-  text_sourronded(g, 402, 29, two_digits(inv.number("vm_time", 0)), c_green);
-  text_sourronded(g, 402, 87, two_digits(inv.number("vm_nitro", 0)), c_cyan);
-  text_sourronded(g, 542, 29, two_digits(inv.number("vm_nanobots", 0)), c_orange);
+  text_sourronded(g, 402, 29, padded_count(inv.number("vm_time", 0), 2), c_green);
+  text_sourronded(g, 402, 87, padded_count(inv.number("vm_nitro", 0), 2), c_cyan);
+  text_sourronded(g, 542, 29, padded_count(inv.number("vm_nanobots", 0), 2), c_orange);
   g.set_font(font_role::menu);
   g.canvas_reset();
   empty_surf = 0;

@@ -19,14 +19,13 @@
 #include "progress/store.h"
 #include "ui/buttons.h"
 #include "ui/draw_kit.h"
+#include "ui/figures.h"
 #include "ui/scroll.h"
 
 namespace vm::game {
 namespace {
 
 constexpr double card_pitch = 250;
-
-std::string three_digits(double n) { return string_lpad(std::to_string(long(n)), 3, "0"); }
 
 }  // namespace
 
@@ -165,14 +164,13 @@ void pck_frame::refresh(gfx& g) {
     text_sourronded(g, scx + 115, 43, "TUTORIAL", c_cyan);
   } else {
     g.sprite(reg.picture("icon_pack"), 0, scx + 70, 43, 0.65 * 1.5, 0.65 * 1.5);
-    text_sourronded(g, scx + 170, 43, three_digits(p), c_cyan);
+    text_sourronded(g, scx + 170, 43, padded_count(p, 3), c_cyan);
   }
-  const std::string counts = string_lpad(std::to_string(long(lr)), 2, "0") + "/" +
-                             string_lpad(std::to_string(long(robots)), 2, "0");
+  const std::string counts = padded_count(lr, 2) + "/" + padded_count(robots, 2);
   g.sprite(reg.picture("icon_robot"), 0, scx + 50, 115, 0.65 * 1.5, 0.65 * 1.5, 0, col, 1);
   text_sourronded(g, scx + 150, 117, counts, c_cyan);
   g.sprite(reg.picture(art::icon_thumb), 0, scx + 50, 185, 1, 1, 0, col, 1);
-  text_sourronded(g, scx + 150, 187, std::to_string(long(perc)) + "%", c_cyan);
+  text_sourronded(g, scx + 150, 187, percent_text(perc), c_cyan);
   text_sourronded(g, scx + 115, 277, message(w(), 17), c_green);
   g.sprite(reg.picture(art::pack_bar), 0, scx + 18, 225, 1, 1, 0, c_grey_cyan, 1);
   g.canvas_reset();

@@ -19,12 +19,11 @@
 #include "progress/store.h"
 #include "ui/buttons.h"
 #include "ui/draw_kit.h"
+#include "ui/figures.h"
 #include "ui/scroll.h"
 
 namespace vm::game {
 namespace {
-
-std::string three_digits(double n) { return string_lpad(std::to_string(long(n)), 3, "0"); }
 
 double finished_levels(world& w, int pack, int robot) {
   return active_bit_counter(get_scope(w, robot_key(pack, robot, "levelmap")));
@@ -61,7 +60,6 @@ void rbt_selector::create() {
   s->width = 840;
   s->height = 300;
   s->max_y_scroll = std::max(0.0, robot_cell_h * rows - 300);
-  s->ctrl = s->max_y_scroll > 0 ? 1 : 0;
   my_scroll = s->id();
   refresh(wd.g());
   const double start = robot_start_offset(w(), pack, int(robots), s->max_y_scroll);
@@ -123,9 +121,9 @@ void rbt_selector::refresh(gfx& g) {
     const double done = finished_levels(w(), pack, i);
     const double perc = get_scope(w(), robot_key(pack, i, "percentage"));
     draw_robot(g, ix + 80, iy + 50, draw_n);
-    text_sourronded(g, ix + 200, iy + 50, std::to_string(long(done)) + "/" + std::to_string(levels),
+    text_sourronded(g, ix + 200, iy + 50, count_text(done, 99) + "/" + std::to_string(levels),
                     c_cyan);
-    text_sourronded(g, ix + 200, iy + 110, std::to_string(long(perc)) + "%", c_cyan);
+    text_sourronded(g, ix + 200, iy + 110, percent_text(perc), c_cyan);
     g.sprite(reg.picture(art::icon_thumb), 0, ix + 200, iy + 170, 1, 1, 0,
              done < levels ? c_red : c_green, 1);
   }
@@ -148,7 +146,8 @@ void rbt_selector::draw(gfx& g) {
   g.set_valign(valign::middle);
   draw_text_alpha_grad(g, x + 450, y - 30, message(w(), 18) + " " + message(w(), 20), c_cyan, 0.2);
   g.sprite(reg.picture("icon_pack"), 0, x + 300, y - 100, 1.5, 1.5);
-  draw_text_alpha_grad(g, x + 375, y - 100, three_digits(glob(w()).pack_selected - 1), c_cyan, 0.2);
+  draw_text_alpha_grad(g, x + 375, y - 100, padded_count(glob(w()).pack_selected - 1, 3), c_cyan,
+                       0.2);
 }
 
 void rbt_selector::removed() {

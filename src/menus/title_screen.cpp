@@ -28,7 +28,7 @@ void tap_to_start::create() {
 void tap_to_start::release() {
   if (confirm_open(w())) return;
   world& wd = w();
-  menu_glide_down(wd, menu_row_height);
+  if (!menu_glide_down(wd, menu_row_height)) return;
   if (!wd.exists<pck_selector>(true))
     create_pck_selector(wd, std::floor(menu_width(wd) / 2) - 450, 968);
   play_sfx(w(), "click");

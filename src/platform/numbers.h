@@ -1,8 +1,11 @@
 // The game's number conventions in one place: truth above 0.5, truncating
-// division, remainders with the dividend's sign or wrapped to 0..n, halves rounded to even.
+// division, remainders with the dividend's sign or wrapped to 0..n, halves rounded to even,
+// and reals turned into whole numbers without overflow.
 #pragma once
 
 #include <cmath>
+#include <concepts>
+#include <limits>
 
 namespace vm {
 
@@ -34,6 +37,20 @@ inline double wrap(double a, double n) {
 
 // Halves go to the even neighbour.
 inline double round_even(double v) { return std::nearbyint(v); }
+
+// A real as a whole number for showing or counting: cut toward zero and held within lo..hi,
+// infinities included; NaN counts as 0 and is held there too. Saves and content files can be
+// edited to say 1e300, and converting a real beyond an integer's range is undefined, so every
+// real that becomes an integer for a count or a figure on screen goes through here, with the
+// range its place can show.
+template <std::integral I>
+I clamp_whole(double v, I lo = std::numeric_limits<I>::min(),
+              I hi = std::numeric_limits<I>::max()) {
+  if (std::isnan(v)) v = 0;
+  if (v <= static_cast<double>(lo)) return lo;
+  if (v >= static_cast<double>(hi)) return hi;
+  return static_cast<I>(v);  // inside lo..hi, so within what I holds
+}
 
 constexpr double pi = 3.14159265358979323846;
 inline double deg_to_rad(double d) { return d * pi / 180.0; }

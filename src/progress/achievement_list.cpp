@@ -15,6 +15,7 @@
 #include "progress/shop.h"
 #include "progress/store.h"
 #include "ui/draw_kit.h"
+#include "ui/figures.h"
 #include "ui/overlays.h"
 #include "ui/scroll.h"
 
@@ -22,8 +23,6 @@ namespace vm::game {
 namespace {
 
 constexpr double button_half = 65;
-
-std::string number_text(double v) { return std::to_string(static_cast<long long>(v)); }
 
 }  // namespace
 
@@ -64,7 +63,7 @@ void mb_achievements::draw(gfx& g) {
   g.set_alpha(1);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  g.text(x + 40, y - 40, number_text(unseen));
+  g.text(x + 40, y - 40, count_text(unseen, 999));
 }
 
 // -- the list --------------------------------------------------------------------------------
@@ -101,7 +100,7 @@ void achievement_list::draw(gfx& g) {
     for (achievement* a : wd.each<achievement>(true))
       if (a->list == id() && !a->read) return;
     const double perc = max_sum > 0 ? std::floor(100 * lvl_sum / max_sum) : 0;
-    title = message(w(), 95) + " (" + number_text(perc) + "%)";
+    title = message(w(), 95) + " (" + percent_text(perc) + ")";
     title_done = true;
   }
   draw_panel(g);
@@ -140,7 +139,7 @@ void achievement::step() {
   desc1 = message(w(), achievement_get_desc(n, 0));
   desc2 = message(w(), achievement_get_desc(n, 1));
   maxlevel = achievement_get_maxlevel(n);
-  level = int(get_scope(w(), achievement_key(n)));
+  level = clamp_whole(get_scope(w(), achievement_key(n)), 0, maxlevel);
   if (achievement_list* l = w().get<achievement_list>(list)) {
     l->lvl_sum += level;
     l->max_sum += maxlevel;
@@ -177,7 +176,7 @@ void achievement::draw_into(gfx& g) const {
   g.set_valign(valign::middle);
   g.set_halign(halign::left);
   g.set_font(font_role::menu);
-  text_sourronded(g, left + 30, cy - 30, number_text(n) + ". " + name, c_white);
+  text_sourronded(g, left + 30, cy - 30, std::to_string(n) + ". " + name, c_white);
   g.set_font(font_role::small_menu);
   g.set_halign(halign::left);
   text_sourronded(g, left + 30, cy + 10, desc1, c_cyan);

@@ -12,6 +12,7 @@
 #include "platform/world.h"
 #include "progress/inventory.h"
 #include "ui/draw_kit.h"
+#include "ui/figures.h"
 #include "ui/overlays.h"
 #include "ui/scroll.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr colour c_magenta{255, 0, 255};
 constexpr double button_half = 65;  // half the round button's width
 
-std::string number_text(double v) { return std::to_string(static_cast<long long>(v)); }
+std::string number_text(double v) { return count_text(v, most_coins_shown); }
 
 bool shop_dialog_open(const world& w) {
   return w.exists<shop_confirm>(true) || w.exists<shop_notenough>(true);

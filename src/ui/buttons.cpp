@@ -61,7 +61,7 @@ void g_mswitch::release() { menu_switch_release(*this, status); }
 
 void g_mswitch::draw(gfx& g) {
   draw_button(g, x, y);
-  if (!truthy(status))
+  if (!shows_on())
     g.sprite(art_registry::get().picture(art::switch_off), 0, x, y, xscale, yscale, 0, tint, alpha);
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/entity.h"
 #include "platform/gfx.h"
+#include "platform/numbers.h"
 
 namespace vm::game {
 
@@ -44,6 +45,10 @@ class g_mswitch : public generic_button {
 
   void release() override;
   void draw(gfx& g) override;
+
+ protected:
+  // Whether the switch shows on; a switch whose setting is read another way says so here.
+  virtual bool shows_on() const { return truthy(status); }
 };
 
 // The close button every screen and popup carries. Its release runs the menu's back

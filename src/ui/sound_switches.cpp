@@ -12,12 +12,16 @@
 namespace vm::game {
 namespace {
 
+// The sound plays at any setting but 0 (an edited file may hold 0.3), so the switches call
+// that on too, and show and flip what plays.
+bool sound_on(double setting) { return setting != 0; }
+
 // The sound switches keep working while the coin shop is open above the pause panel (the
 // other switches hold still under it); a dialog or popup over them still stops them.
 void sound_switch_release(generic_button& b, double& status) {
   if (confirm_open(b.w()) || beneath_overlay(b)) return;
   b.button_release();
-  status = truthy(status) ? 0 : 1;
+  status = sound_on(status) ? 0 : 1;
 }
 
 }  // namespace
@@ -39,7 +43,7 @@ void msw_mus::release() {
   if (confirm_open(wd)) return;
   sound_switch_release(*this, status);
   globals& g = glob(w());
-  if (truthy(status)) {
+  if (sound_on(status)) {
     g.vol_mus = 1;
     play_mus(w(), which_mus(w()));
   } else {
@@ -48,6 +52,8 @@ void msw_mus::release() {
   }
   save_setting(w(), "SETTINGS", "music", g.vol_mus);
 }
+
+bool msw_mus::shows_on() const { return sound_on(status); }
 
 // -- the sound switch ------------------------------------------------------------------------
 
@@ -61,10 +67,12 @@ void msw_sfx::press() {
   if (confirm_open(w()) || beneath_overlay(*this)) return;
   button_press();
   globals& g = glob(w());
-  g.vol_sfx = truthy(status) ? 0 : 1;
+  g.vol_sfx = sound_on(status) ? 0 : 1;
   save_setting(w(), "SETTINGS", "sfx", g.vol_sfx);
 }
 
 void msw_sfx::release() { sound_switch_release(*this, status); }
+
+bool msw_sfx::shows_on() const { return sound_on(status); }
 
 }  // namespace vm::game

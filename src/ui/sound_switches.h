@@ -11,6 +11,9 @@ class msw_mus final : public g_mswitch {
   void create() override;
   void press() override;
   void release() override;
+
+ private:
+  bool shows_on() const override;
 };
 
 // Its setting changes on the press, before the switch flips on the release.
@@ -19,6 +22,9 @@ class msw_sfx final : public g_mswitch {
   void create() override;
   void press() override;
   void release() override;
+
+ private:
+  bool shows_on() const override;
 };
 
 }  // namespace vm::game

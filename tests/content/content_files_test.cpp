@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "harness/test_game.h"
 #include "platform/files.h"
 
@@ -31,6 +33,23 @@ TEST_F(content_files_test, pack_files_are_named_by_hex_and_missing_values_read_m
   EXPECT_EQ(robot_draw(places, 1, 1), -1);
   EXPECT_EQ(robot_level(places, 1, 1, 1), -1);
   EXPECT_EQ(pack_robot_count(places, 0), -1);  // no such file
+}
+
+// An edited file may say anything; each value is held to what its use can take.
+TEST_F(content_files_test, values_beyond_reason_are_held_to_what_their_use_can_take) {
+  write("pack_01.dat",
+        "[HEADER]\nrobots=1e300\n[ROBOT_0]\nlevels=-1e300\ndraw=1e300\nlevel_1=1e300\n"
+        "level_2=-7\n[ROBOT_1]\nlevels=250.5\ndraw=-1e300\n");
+  EXPECT_EQ(pack_robot_count(places, 1), 99);  // the cards print two digits
+  EXPECT_EQ(robot_level_count(places, 1, 0), -1);
+  EXPECT_EQ(robot_level_count(places, 1, 1), 99);
+  EXPECT_EQ(robot_draw(places, 1, 0), std::numeric_limits<int>::max());
+  EXPECT_EQ(robot_draw(places, 1, 1), -1);
+  EXPECT_EQ(robot_level(places, 1, 0, 1), 9999);
+  EXPECT_EQ(robot_level(places, 1, 0, 2), -1);
+  write("levels.dat", "[HEADER]\nbytes=1e300\nlevels=1e300\n");
+  EXPECT_EQ(levels_highest(places), 9999);
+  EXPECT_EQ(levels_bytes(places), std::numeric_limits<int>::max());
 }
 
 TEST_F(content_files_test, levels_are_read_fresh_on_every_call) {

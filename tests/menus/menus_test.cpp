@@ -2,25 +2,33 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
+#include "art/menu_art.h"
 #include "content/globals.h"
 #include "content/settings.h"
 #include "game/setup.h"
+#include "harness/screen_pixels.h"
 #include "harness/test_game.h"
 #include "harness/title_fixture.h"
 #include "menus/credits.h"
 #include "menus/draw_robot.h"
 #include "menus/lvl_selector.h"
 #include "menus/menu_controller.h"
+#include "menus/menu_lowerpannel.h"
 #include "menus/menu_settings.h"
 #include "menus/pck_selector.h"
 #include "menus/rbt_selector.h"
+#include "menus/title_screen.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "progress/achievements.h"
 #include "progress/store.h"
 #include "ui/confirm.h"
+#include "ui/draw_kit.h"
+#include "ui/scroll.h"
 
 namespace vm::game {
 namespace {
@@ -91,6 +99,66 @@ TEST_F(menu_test, GlidesTakeNineteenFramesARowAndTwentySixAcrossAWideColumn) {
   EXPECT_EQ(which(), 1);
   EXPECT_EQ(v().x, 1366);
   EXPECT_TRUE(w().exists<menu_settings>());
+}
+
+// A second tap while the camera glides must not start another glide: the camera would stop
+// between screens, with the screen it left behind still standing and nothing to tap.
+TEST_F(menu_test, ASecondTapWhileTheCameraGlidesLeavesItOnTheGridWithAWayBack) {
+  const double tap_x = 683, tap_y = 500;  // "tap to start"
+  const struct {
+    const char* first;
+    double x, y;      // the first control, on the title screen
+    bool back_first;  // a glide up from the pack screen instead of a first control
+    int delay;        // frames between the first glide's start and the second tap
+    int screen;       // where the camera comes to rest
+  } cases[] = {
+      {"shop", 210, 698, false, 1, 1},
+      {"shop", 210, 698, false, 4, 1},
+      {"settings", 70, 698, false, 2, 1},
+      {"achievements", 350, 698, false, 2, 1},
+      {"maker logo", 1366 - 164, 690, false, 2, 1},
+      {"back from the pack screen", 0, 0, true, 14, 0},
+      // Its own glide down starts over from slow; the pack selector is made once.
+      {"tap to start", tap_x, tap_y, false, 4, 10},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.first) + ", then a tap after " + std::to_string(k.delay));
+    reopen(0);
+    if (k.back_first) {
+      game.tap(tap_x, tap_y);
+      frames_to_rest();
+      ASSERT_EQ(which(), 10);
+      game.key(key_back);
+      game.run();
+    } else {
+      game.tap(k.x, k.y);
+    }
+    ASSERT_EQ(which(), -1);
+    game.run(k.delay);
+    // Pressed and let go on the title text wherever the moving view shows it.
+    const tap_to_start* title = w().first<tap_to_start>();
+    ASSERT_NE(title, nullptr);
+    game.press(title->x - v().x, title->y - v().y);
+    game.run();
+    game.release(title->x - v().x, title->y - v().y);
+    game.run();
+    if (k.screen == 10) {
+      EXPECT_EQ(c().y_speed, 5);  // started over at 1, then the frame's first speed-up
+    }
+    frames_to_rest();
+    EXPECT_EQ(which(), k.screen);
+    EXPECT_EQ(std::fmod(v().x, 1366), 0) << "view x " << v().x;
+    EXPECT_EQ(std::fmod(v().y, 768), 0) << "view y " << v().y;
+    EXPECT_LE(w().count<pck_selector>(true), 1);
+    // The way back leads home from wherever the camera came to rest.
+    for (int step = 0; step < 2 && which() != 0; ++step) {
+      game.key(key_back);
+      game.run();
+      frames_to_rest();
+    }
+    EXPECT_EQ(which(), 0);
+    EXPECT_EQ(v().x, 0);
+  }
 }
 
 TEST_F(menu_test, EachOpeningBuildsItsSelectorsAndGlidesUpFromTheCurtain) {
@@ -256,6 +324,43 @@ TEST_F(menu_test, ARobotCardTakesTapsOnItButNotInTheGapOrAfterAVerticalSlide) {
   }
 }
 
+// A pack of seven robots scrolls its list by dragging alone: no bar is made beside it.
+TEST_F(menu_test, ALongRobotListScrollsWithoutAScrollBar) {
+  temp_folder data;
+  for (const char* f : {"english.ini", "levels.dat", "pack_00.dat", "pack_02.dat"}) {
+    const auto text = read_file(std::string(VM_TEST_DATA_DIR) + "/" + f);
+    ASSERT_TRUE(text && atomic_write(data.file(f), *text)) << f;
+  }
+  std::string pack = "[HEADER]\nrobots=7\n";
+  for (int r = 0; r < 7; ++r)
+    pack += "[ROBOT_" + std::to_string(r) + "]\nlevels=1\ndraw=1\nlevel_1=6\n";
+  ASSERT_TRUE(atomic_write(data.file("pack_01.dat"), pack));
+  w().places.data_dir = data.path();
+  select_pack1_robot1();
+  glob(game.w()).robots_in_pack = 7;
+  reopen(2);
+  frames_to_rest();
+  ASSERT_EQ(which(), 20);
+  const rbt_selector* robots = w().first<rbt_selector>();
+  ASSERT_NE(robots, nullptr);
+  ASSERT_EQ(robots->robots, 7);
+  const scroll* s = w().get<scroll>(robots->my_scroll);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->max_y_scroll, 390);
+  EXPECT_FALSE(w().exists<scroll_ctrl>());
+  // The list still follows a drag.
+  game.press(263 + 100, 250 + 250);
+  game.run();
+  for (int i = 1; i <= 5; ++i) {
+    game.move(263 + 100, 250 + 250 - 20 * i);
+    game.run();
+  }
+  game.release(263 + 100, 150);
+  game.run();
+  EXPECT_GT(s->y_offset, 0);
+  EXPECT_FALSE(w().exists<scroll_ctrl>());
+}
+
 TEST(robot_list, OpensOnTheRowOfTheFirstRobotWithUnfinishedLevels) {
   test::test_game game;
   temp_folder data;
@@ -359,6 +464,145 @@ TEST(level_start, RecordsTheStatisticsOfAStart) {
   }
 }
 
+// -- what the selectors and the lower panel show -------------------------------------------
+
+std::string rgb_text(colour c) {
+  return "rgb(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+         ")";
+}
+
+// The progress and the purse as the pack, robot and level selectors and the lower panel draw
+// them into their canvases: counts, colours of finished and unfinished, and the cards' tints.
+TEST_F(menu_test, TheSelectorsAndTheLowerPanelDrawTheStoreAndTheInventoryAsTheyStand) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const colour orange = colour::hex(0xFFA040);
+  struct given {
+    double pack0_solved, pack1_solved;  // solved-robot maps; pack 0 has 1 robot, pack 1 has 3
+    double levelmap;                    // robot 0 of pack 1, with three levels
+    double perc[3];                     // its levels' best percentages
+    double time, nitro, nanobots, coins;
+  };
+  struct cards {
+    colour pack0_tint, pack1_tint;
+    const char* robot_counts;  // robot 0's finished levels of its three
+    colour robot_tint;
+  };
+  struct label {
+    const char* text;
+    colour col;
+  };
+  const struct {
+    const char* name;
+    given in;
+    cards out;
+    label level[3];
+    const char* panel[4];  // coins, time, nitro, nanobots
+  } cases[] = {
+      {"a fresh start",
+       {0, 0, 0, {0, 0, 0}, 0, 0, 0, 0},
+       {c_red, c_red, "0/3", c_red},
+       {{"0%", c_red}, {"0%", c_red}, {"0%", c_red}},
+       {"0", "00", "00", "00"}},
+      {"pack 1 solved, two levels of its first robot",
+       {0, 7, 5, {100, 40, 75}, 3, 7, 12, 320},
+       {c_red, c_green, "2/3", c_red},
+       {{"100%", c_green}, {"40%", c_red}, {"75%", c_green}},
+       {"320", "03", "07", "12"}},
+      {"the tutorial solved, one level of three",
+       {1, 3, 2, {0, 100, 0}, 0, 5, 0, 7},
+       {c_green, c_red, "1/3", c_red},
+       {{"0%", c_red}, {"100%", c_green}, {"0%", c_red}},
+       {"7", "00", "05", "00"}},
+      // An edited store and inventory print the largest figure their places hold.
+      {"edited beyond reason",
+       {0, 1e300, 7, {1e300, -5, nan}, 1e300, -3, 250, 1e300},
+       {c_red, c_green, "3/3", c_green},
+       {{"100%", c_green}, {"0%", c_green}, {"0%", c_green}},
+       {"999999999", "99", "00", "99"}},
+  };
+  // The coloured copy of the text drawn at (x, y) into canvas c, beneath its black outline.
+  auto text_at = [&](canvas_id c, double x, double y) -> const draw_record* {
+    const draw_record* found = nullptr;
+    for (const draw_record* r : game.recording()->of("text"))
+      if (r->target == c && r->args[0] == x && r->args[1] == y && !(r->col == c_black)) found = r;
+    return found;
+  };
+  auto tint_at = [&](canvas_id c, const char* pic, double x, double y) -> const draw_record* {
+    const picture_id id = art_registry::get().picture(pic);
+    for (const draw_record* r : game.recording()->of("sprite"))
+      if (r->target == c && r->pic == id && r->args[1] == x && r->args[2] == y) return r;
+    return nullptr;
+  };
+  auto expect_text = [&](canvas_id c, double x, double y, const char* text, colour col) {
+    const draw_record* r = text_at(c, x, y);
+    ASSERT_NE(r, nullptr) << "no text at " << x << ", " << y;
+    EXPECT_EQ(r->text, text) << "at " << x << ", " << y;
+    EXPECT_TRUE(r->col == col) << r->text << " in " << rgb_text(r->col) << ", not "
+                               << rgb_text(col);
+  };
+  auto expect_tint = [&](canvas_id c, const char* pic, double x, double y, colour col) {
+    const draw_record* r = tint_at(c, pic, x, y);
+    ASSERT_NE(r, nullptr) << pic << " not at " << x << ", " << y;
+    EXPECT_TRUE(r->col == col) << pic << " at " << x << " in " << rgb_text(r->col) << ", not "
+                               << rgb_text(col);
+  };
+  // Opens the menu on a screen and redraws every canvas in one recorded frame.
+  auto show = [&](double screen) {
+    reopen(screen);
+    frames_to_rest();
+    regenerate_menu_surfaces(w());
+    for (menu_lowerpannel* p : w().each<menu_lowerpannel>(true)) p->empty_surf = 1;
+    game.recording()->clear();
+    game.run();
+  };
+
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    kv_map& store = glob(game.w()).player_scope;
+    store.set(pack_key(0, "solvedrobotmap"), k.in.pack0_solved);
+    store.set(pack_key(1, "solvedrobotmap"), k.in.pack1_solved);
+    store.set(robot_key(1, 0, "levelmap"), k.in.levelmap);
+    for (int i = 0; i < 3; ++i) store.set(level_key(1, 0, i, "perc"), k.in.perc[i]);
+    kv_map& inventory = glob(game.w()).inventory;
+    inventory.set("vm_time", k.in.time);
+    inventory.set("vm_nitro", k.in.nitro);
+    inventory.set("vm_nanobots", k.in.nanobots);
+    glob(game.w()).coins = k.in.coins;
+    select_pack1_robot1();
+
+    show(1);
+    const pck_selector* packs = w().first<pck_selector>();
+    ASSERT_NE(packs, nullptr);
+    expect_tint(packs->surf, art::icon_thumb, 50, 185, k.out.pack0_tint);
+    expect_tint(packs->surf, art::icon_thumb, 250 + 50, 185, k.out.pack1_tint);
+    expect_tint(packs->surf, "icon_robot", 250 + 50, 115, k.out.pack1_tint);
+
+    show(2);
+    const rbt_selector* robots = w().first<rbt_selector>();
+    ASSERT_NE(robots, nullptr);
+    expect_text(robots->surf, 200, 50, k.out.robot_counts, c_cyan);
+    expect_tint(robots->surf, art::icon_thumb, 200, 170, k.out.robot_tint);
+
+    show(3);
+    const lvl_selector* levels = w().first<lvl_selector>();
+    ASSERT_NE(levels, nullptr);
+    expect_text(levels->surf, 200, 50, k.out.robot_counts, c_cyan);
+    expect_tint(levels->surf, art::icon_thumb, 200, 180, k.out.robot_tint);
+    for (int i = 0; i < 3; ++i)
+      expect_text(levels->surf, 340 + 145 * i, 66, k.level[i].text, k.level[i].col);
+    const menu_lowerpannel* panel = w().first<menu_lowerpannel>();
+    ASSERT_NE(panel, nullptr);
+    expect_text(panel->surf, 80, 55, k.panel[0], c_yellow);
+    expect_text(panel->surf, 402, 29, k.panel[1], c_green);
+    expect_text(panel->surf, 402, 87, k.panel[2], c_cyan);
+    expect_text(panel->surf, 542, 29, k.panel[3], orange);
+    // The coins stay clear of the divider at 300.
+    gfx& g = game.graphics();
+    g.set_font(font_role::menu);
+    EXPECT_LT(80 + g.text_width(k.panel[0]), 300) << k.panel[0];
+  }
+}
+
 // -- settings and credits --------------------------------------------------------------------
 
 TEST_F(menu_test, TheSoundSettingChangesOnThePressAndTheSwitchOnTheRelease) {
@@ -452,6 +696,46 @@ TEST_F(menu_test, TheMakerLogoOpensTheCreditsWhoseLinksComeFromTheBuild) {
   EXPECT_EQ(w().count<mb_rate>(true), 0);
 }
 
+// In real pixels: the four contact buttons stand clear of the yellow thanks line above them
+// and of the frame's bottom edge below them.
+TEST(credits_look, TheContactButtonsStandClearOfTheThanksLineAndTheFrame) {
+  test::test_game game(test::pixels::real);
+  setup_game(game.w());
+  ASSERT_TRUE(game.run_until([&] { return game.w().scene_name() == "menu"; }, 400));
+  game.run();
+  const maker_logo* logo = game.w().first<maker_logo>();
+  ASSERT_NE(logo, nullptr);
+  ASSERT_TRUE(game.tap_entity(logo->id()));
+  ASSERT_TRUE(game.run_until([&] { return menu_which(game.w()) == 1; }, 200));
+  game.run(5);
+  const credits* cr = game.w().first<credits>();
+  ASSERT_NE(cr, nullptr);
+  const temp_folder out;
+  const std::string path = out.file("credits.png");
+  ASSERT_TRUE(game.screenshot(path));
+  test::screen_pixels shot;
+  ASSERT_TRUE(shot.load(path));
+  const int cx = int(cr->x - game.w().current_view().x),
+            cy = int(cr->y - game.w().current_view().y);
+  auto yellow = [](test::rgb p) { return p.r > 200 && p.g > 200 && p.b < 120; };
+  auto cyan = [](test::rgb p) { return p.g > 150 && p.b > 150 && p.r < 200; };
+  // Rows of the band [y1, y2) under the buttons' columns holding a pixel of the kind.
+  auto rows_with = [&](auto kind, int y1, int y2) {
+    std::vector<int> rows;
+    for (int y = y1; y < y2; ++y)
+      if (shot.count(cx + 195, y, cx + 605, y + 1, kind) > 0) rows.push_back(y);
+    return rows;
+  };
+  const std::vector<int> thanks = rows_with(yellow, cy + 260, cy + 350);
+  ASSERT_FALSE(thanks.empty()) << "no thanks line";
+  const std::vector<int> rings = rows_with(cyan, cy + 260, cy + 386);
+  ASSERT_FALSE(rings.empty()) << "no contact buttons";
+  EXPECT_GE(rings.front() - thanks.back(), 6)
+      << "thanks line down to " << thanks.back() - cy << ", buttons from " << rings.front() - cy;
+  // The frame's edge line runs 10 pixels up from its bottom, with a glow a few pixels wide.
+  EXPECT_LE(rings.back() - cy, 380) << "buttons down to " << rings.back() - cy;
+}
+
 TEST(menu_outside, RegeneratingSurfacesOutsideTheMenuDoesNothing) {
   test::test_game game;
   reset_globals(game.w());
@@ -466,7 +750,13 @@ TEST(menu_outside, RegeneratingSurfacesOutsideTheMenuDoesNothing) {
 TEST(robot_parts, PartsWrapThroughTheirFramesAndHeadsMeetTheirShoulders) {
   const struct {
     int n, frames, value;
-  } parts[] = {{0, 5, 0}, {5, 5, 5}, {6, 5, 1}, {12, 5, 2}, {6, 7, 6}, {6, 4, 2}};
+  } parts[] = {{0, 5, 0},
+               {5, 5, 5},
+               {6, 5, 1},
+               {12, 5, 2},
+               {6, 7, 6},
+               {6, 4, 2},
+               {std::numeric_limits<int>::max(), 5, 2}};
   for (const auto& k : parts) EXPECT_EQ(robot_part_value(k.n, k.frames), k.value) << k.n;
   const double offsets[] = {0, 0, 22, 14, 10, 0, -2, 18, 0};
   for (int b = 0; b < 9; ++b) EXPECT_EQ(robot_head_offset(b), offsets[b]) << b;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/sound.h"
 #include "content/upcalls.h"
 #include "platform/input.h"
 #include "platform/numbers.h"
@@ -15,6 +16,7 @@
 #include "ui/frame.h"
 #include "ui/g_menu_msg.h"
 #include "ui/overlays.h"
+#include "ui/sound_switches.h"
 #include "ui_fixture.h"
 
 namespace vm::game::test_ui {
@@ -231,6 +233,39 @@ TEST_F(controls_test, menu_switch_flips_on_any_release_over_it_and_clicks_only_f
   s->status = 0;
   run_recorded();
   ASSERT_EQ(sprites_of(pic(art::switch_off)).size(), 1u);
+}
+
+// A sound setting is on whenever it is not 0, as the sound plays it: the music and sound
+// switches show what plays, before a tap and after it, whatever the settings file held.
+TEST_F(controls_test, sound_switches_show_on_exactly_when_their_sound_plays) {
+  for (const bool music : {true, false}) {
+    for (const double setting : {0.0, 0.3, 0.5, 0.7, 1.0}) {
+      SCOPED_TRACE(std::string(music ? "music " : "sound ") + std::to_string(setting));
+      globals& g = glob(w());
+      g.vol_mus = g.vol_sfx = setting;
+      g_mswitch* s = nullptr;
+      if (music)
+        s = w().create<msw_mus>(300, 300);
+      else
+        s = w().create<msw_sfx>(300, 300);
+      auto shows_on = [&] {
+        run_recorded();
+        return sprites_of(pic(art::switch_off)).empty();
+      };
+      auto plays = [&] {
+        return (music ? play_mus(w(), "music_menu") : play_sfx(w(), "click")) != no_voice;
+      };
+      EXPECT_EQ(shows_on(), setting != 0);
+      EXPECT_EQ(shows_on(), plays());
+      act({{down, 300, 300}, {up, 300, 300}});
+      EXPECT_EQ(shows_on(), setting == 0) << "a tap flips it";
+      EXPECT_EQ(shows_on(), plays());
+      EXPECT_EQ(music ? g.vol_mus : g.vol_sfx, setting == 0 ? 1 : 0);
+      s->destroy();
+      game.sound().stop_all();
+      game.run(1);
+    }
+  }
 }
 
 enum class holder { dialog, shop, popup };

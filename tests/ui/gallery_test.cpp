@@ -163,5 +163,52 @@ TEST_F(gallery_test, every_control_looks_finished_and_dialogs_are_in_front) {
       << "covered by the popup " << brightest_near(590, 600, 1);
 }
 
+// A plain wall of one colour, to show whatever a panel lets through.
+class flat_wall final : public entity {
+ public:
+  colour col = c_white;
+  void create() override { depth = 1000; }
+  void draw(gfx& g) override {
+    g.primitive_begin(primitive_kind::triangle_strip);
+    g.vertex(0, 0, col, 1);
+    g.vertex(1366, 0, col, 1);
+    g.vertex(0, 768, col, 1);
+    g.vertex(1366, 768, col, 1);
+    g.primitive_end();
+  }
+};
+
+// A dialog hides what lies behind it: its panel looks the same over a white wall as over a
+// black one, edge to edge, question and buttons included.
+TEST_F(gallery_test, a_dialog_panel_hides_what_lies_behind_it) {
+  const double x = 271, y = 400, width = 824, height = 300;
+  const temp_folder out;
+  test::screen_pixels over_white, over_black;
+  for (const bool white : {true, false}) {
+    world& w = game.w();
+    w.goto_scene("menu");
+    game.run(1);
+    w.create<flat_wall>(0, 0)->col = white ? c_white : c_black;
+    ASSERT_NE(open_confirm(w, x, y, width, height, "Quit game", c_red, "Are you sure?"), nullptr);
+    game.run(2);
+    const std::string path = out.file(white ? "over_white.png" : "over_black.png");
+    ASSERT_TRUE(game.screenshot(path));
+    ASSERT_TRUE((white ? over_white : over_black).load(path)) << IMG_GetError();
+  }
+  // Inside the frame's edge line, which runs 10 pixels in from the rectangle and cuts the
+  // top-left and bottom-right corners at 45 degrees.
+  int differ = 0;
+  for (int py = int(y) + 12; py < int(y + height) - 12; ++py)
+    for (int px = int(x) + 12; px < int(x + width) - 12; ++px) {
+      const double in_x = px - x, in_y = py - y;
+      if (in_x + in_y < 40 || (width - in_x) + (height - in_y) < 40) continue;
+      const rgb a = over_white.at(px, py), b = over_black.at(px, py);
+      differ += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(differ, 0) << "panel pixels showing the wall, e.g. "
+                       << over_white.at(int(x) + 60, int(y + height / 2)) << " over white, "
+                       << over_black.at(int(x) + 60, int(y + height / 2)) << " over black";
+}
+
 }  // namespace
 }  // namespace vm::game::test_ui
