@@ -232,6 +232,10 @@ class searcher {
       add_settled(std::move(n), s, nullptr, nullptr, -1);
     }
     while (!queue_.empty()) {
+      if (limits_.stop.stop_requested()) {
+        out_.cut = "stopped";
+        break;
+      }
       if (nodes_.size() >= limits_.max_states) {
         out_.cut = "budget";
         break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace vm::solver {
 struct search_limits {
   std::size_t max_states = 200000;  // boards the search may reach
   double max_seconds = 120;
+  // Raised by whoever no longer wants the answer (a newer board in the editor, say); the search
+  // looks at it before each board it takes and ends with cut "stopped".
+  std::stop_token stop;
 };
 
 // One move of the player: one mirror turned some positions one way. The player taps the mirror
@@ -51,7 +55,7 @@ struct search_outcome {
   std::vector<solution> shortest;  // fewest moves, then fewest turns (none found: empty)
   std::vector<solution> full;      // the same among wins that break every switch first
   bool exhausted = false;          // every board the rules allow was tried
-  std::string cut;                 // "budget" or "time" when the search stopped early
+  std::string cut;                 // "budget", "time" or "stopped" when it ended early
   std::size_t boards = 0;          // boards reached
   std::size_t undecided = 0;       // boards where a random mirror's direction decides
   bool met_turning = false;        // the beam met mirrors or doors that turn by themselves
