@@ -76,6 +76,7 @@ void ed_b_bck::act() {
   for (ed_edbitbox* b : wd.each<ed_edbitbox>(true)) b->destroy();
   for (ed_bit* b : wd.each<ed_bit>(true)) b->destroy();
   for (ed_levelbox* b : wd.each<ed_levelbox>(true)) b->destroy();
+  for (ed_b_hint* b : wd.each<ed_b_hint>(true)) b->destroy();
   // The open box's buttons stand on the bar's line right of the byte boxes.
   for (g_ed_bt_text* b : wd.each<g_ed_bt_text>())
     if (b != this && b->y == 48 && b->x > 500) b->destroy();

@@ -6,6 +6,7 @@
 #include "content/globals.h"
 #include "editor/ed_commands.h"
 #include "editor/ed_ops.h"
+#include "editor/ed_verdict.h"
 #include "editor/editor.h"
 #include "editor/level.h"
 #include "editor/level_file.h"
@@ -45,6 +46,8 @@ void ed_levelbox::create() {
   make_button<ed_b_dell>(wd, 838);
   make_button<ed_b_newl>(wd, 910);
   make_button<ed_b_bck>(wd, 982);
+  // Left of the level commands, where the box's own texts leave room.
+  make_button<ed_b_hint>(wd, 478);
 }
 
 void ed_levelbox::step() {
@@ -70,6 +73,8 @@ void ed_levelbox::draw(gfx& g) {
       ly += line_h;
     }
   }
+  if (const ed_verdict* verdict = w().first<ed_verdict>())
+    g.text(200, 18, verdict_line(verdict->current()));
   if (const editor* ed = editor_of(w()); ed && !ed->write_failure.empty()) {
     g.set_colour(c_red);
     g.text(200, 78, ed->write_failure);
@@ -171,6 +176,22 @@ void ed_b_newl::act() {
   if (!ed) return;
   ++ed->level_number;
   ed_load_level(w(), ed->level_number);
+}
+
+void ed_b_hint::create() {
+  g_ed_bt_text::create();
+  title = "HINT";
+}
+
+void ed_b_hint::act() {
+  if (ed_verdict* verdict = w().first<ed_verdict>()) verdict->show_hints = !verdict->show_hints;
+}
+
+void ed_b_hint::draw(gfx& g) {
+  g_ed_bt_text::draw(g);
+  // While the hints show, the button is marked as the armed link tool is.
+  const ed_verdict* verdict = w().first<ed_verdict>();
+  if (verdict && verdict->show_hints) g.sprite(sprite, 0, x, y, 1, 1, 180, colour{0, 0, 255}, 0.5);
 }
 
 }  // namespace vm::editor

@@ -67,4 +67,14 @@ class ed_b_newl final : public g_ed_bt_text {
   void act() override;
 };
 
+// Turns on and off the drawing of the win's position on each mirror of the board.
+class ed_b_hint final : public g_ed_bt_text {
+ public:
+  void create() override;
+  void draw(gfx& g) override;
+
+ protected:
+  void act() override;
+};
+
 }  // namespace vm::editor

@@ -7,6 +7,7 @@
 #include "editor/ed_object.h"
 #include "editor/ed_ops.h"
 #include "editor/ed_textbox.h"
+#include "editor/ed_verdict.h"
 #include "editor/g_ed_bt.h"
 #include "editor/level.h"
 #include "platform/input.h"
@@ -63,6 +64,7 @@ void editor::create() {
   ed_transfer_bitfield(*pal);
 
   wd.create<level>(1023, 767);
+  wd.create<ed_verdict>(1023, 767);
   render_board(wd.g());
 
   const double places[4][2] = {{360, 16}, {360, 70}, {432, 16}, {432, 70}};

@@ -5,6 +5,7 @@
 
 #include "content/level_codec.h"
 #include "editor/ed_object.h"
+#include "editor/ed_verdict.h"
 #include "platform/world.h"
 
 namespace vm::editor {
@@ -29,7 +30,10 @@ std::vector<std::string> error_lines(int error) {
   return lines;
 }
 
-void level::step() { compile(); }
+void level::step() {
+  compile();
+  if (ed_verdict* verdict = w().first<ed_verdict>()) verdict->consider(level_string);
+}
 
 void level::compile() {
   std::array<std::array<const ed_object*, 9>, 15> cells{};

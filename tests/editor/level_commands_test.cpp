@@ -5,6 +5,7 @@
 #include "content/level_codec.h"
 #include "editor/ed_levelbox.h"
 #include "editor/ed_textbox.h"
+#include "editor/ed_verdict.h"
 #include "editor_fixture.h"
 
 namespace vm::editor {
@@ -152,6 +153,28 @@ TEST_F(level_commands_test, a_test_that_cannot_write_stays_in_the_editor_and_say
   EXPECT_FALSE(game::glob(w()).trial_run);
   EXPECT_TRUE(shown<ed_levelbox>());
   EXPECT_FALSE(ed().write_failure.empty());
+}
+
+TEST_F(level_commands_test, the_verdict_follows_the_board_and_hint_turns_its_marks_on_and_off) {
+  board(valid_board(3));
+  ed_verdict& verdict = *w().first<ed_verdict>();
+  ASSERT_TRUE(game.run_until(
+      [&] {
+        return verdict.current().level_string == valid_board(3) &&
+               verdict.current().outcome != board_verdict::kind::pending;
+      },
+      600));
+  EXPECT_FALSE(verdict_line(verdict.current()).empty());
+  open_box();
+  ASSERT_TRUE(shown<ed_b_hint>());
+  tap(478, 48);
+  EXPECT_TRUE(verdict.show_hints);
+  tap(478, 48);
+  EXPECT_FALSE(verdict.show_hints);
+  tap(982, 48);  // BACK takes the box's buttons with it
+  EXPECT_FALSE(shown<ed_b_hint>());
+  EXPECT_FALSE(shown<ed_b_dell>());
+  EXPECT_FALSE(palette().suspended());
 }
 
 }  // namespace
