@@ -33,7 +33,9 @@ std::string full_board() {
 void editor_frame_full_board(benchmark::State& state) {
   log_to_stderr(false);
   headless_kit kit;
+  const temp_folder saves("voltmender-bench");
   world w(kit.svc(), 1);
+  w.places.save_dir = saves.path();
   w.places.data_dir = VM_BENCH_DATA_DIR;
   app_options opts;
   opts.editor = true;
