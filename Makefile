@@ -4,7 +4,7 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test shuffle build bench sanitize deps format style clean
+.PHONY: run edit test shuffle build bench sanitize deps format style clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,10 @@ build: deps $(BUILD)/CMakeCache.txt
 
 run: build
 	$(BUILD)/voltmender $(ARGS)
+
+# The level editor on the repository's own levels.dat.
+edit: build
+	$(BUILD)/voltmender --data-dir data --editor $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -3,6 +3,7 @@
 
 #include "art/board_art.h"
 #include "art/curtain_art.h"
+#include "art/editor_art.h"
 #include "art/glitch_art.h"
 #include "art/hud_art.h"
 #include "art/icon_art.h"
@@ -29,6 +30,7 @@ void register_all() {
   register_pause_art();
   register_menu_art();
   register_shop_art();
+  register_editor_art();
 }
 
 }  // namespace vm::art

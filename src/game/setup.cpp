@@ -4,6 +4,7 @@
 #include "art/catalogue.h"
 #include "board/levelparser.h"
 #include "content/upcalls.h"
+#include "editor/editor.h"
 #include "game/report.h"
 #include "menus/menu_controller.h"
 #include "menus/menu_lowerpannel.h"
@@ -42,6 +43,7 @@ void fill_upcalls(world& w) {
 
 void setup_game(world& w, const app_options& opts) {
   start_options(w).start_level = opts.level;
+  start_options(w).editor = opts.editor;
   if (!opts.report.empty()) {
     w.before_exit = [path = opts.report](world& wd) {
       if (!atomic_write(path, state_report(wd))) log_line("Cannot write the report " + path);
@@ -51,6 +53,7 @@ void setup_game(world& w, const app_options& opts) {
   register_scenes(w);
   w.find_scene("menu")->start = start_menu_scene;
   w.find_scene("playground")->start = [](world& wd) { wd.create<levelparser>(0, 0); };
+  w.find_scene("editor")->start = editor::start_editor_scene;
   fill_upcalls(w);
   w.start_scene("boot");
 }

@@ -23,8 +23,9 @@ struct app_options {
   std::string data_dir;  // empty: data/ beside the executable
   std::vector<std::pair<std::int64_t, std::string>> screenshots;  // frame, file
   std::string script;
-  int level = -1;      // start straight in play on this level
-  std::string report;  // JSON summary of the state written here at exit
+  int level = -1;       // start straight in play on this level
+  bool editor = false;  // start in the level editor, and let Escape in play return to it
+  std::string report;   // JSON summary of the state written here at exit
   bool help = false;
 };
 

@@ -37,6 +37,7 @@ std::string usage_text() {
          "  --screenshot-at N:FILE  save frame N as a PNG (repeatable)\n"
          "  --script FILE         replay frame-stamped input\n"
          "  --level N             start straight in play on level N\n"
+         "  --editor              start in the level editor (the game's development mode)\n"
          "  --report FILE         write a JSON summary of the game's state at exit\n"
          "  --help                show this text\n";
 }
@@ -55,6 +56,8 @@ std::optional<app_options> parse_command_line(const std::vector<std::string>& ar
     const std::string& a = args[i];
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--editor") {
+      o.editor = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

@@ -210,6 +210,11 @@ void init::create() {
   set_particles(w());
   w().svc().stats->start(build().analytics_account);
   w().svc().stats->screen_view("Voltmender");
+  glob(w()).editor_mode = start_options(w()).editor;
+  if (start_options(w()).editor) {
+    w().goto_scene("editor");
+    return;
+  }
   if (const int level = start_options(w()).start_level; level >= 0) {
     if (!select_global_level(w(), level)) log_line("No pack names level " + std::to_string(level));
     w().goto_scene("playground");

@@ -9,6 +9,7 @@ namespace vm::game {
 // How this world's run starts, from the command line.
 struct startup_options {
   int start_level = -1;  // straight into play on this global level, skipping splash and menu
+  bool editor = false;   // the development mode: straight into the level editor
 };
 startup_options& start_options(world& w);
 // What the boot leaves for the layers above.
