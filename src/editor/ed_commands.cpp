@@ -12,6 +12,7 @@
 #include "editor/level_file.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "progress/trial.h"
 
 namespace vm::editor {
 
@@ -62,7 +63,7 @@ void ed_b_test::act() {
   }
   game::globals& g = game::glob(wd);
   g.level_selected = edited_level(wd);
-  g.trial_run = true;
+  game::begin_trial(wd);
   wd.goto_scene("playground");
 }
 

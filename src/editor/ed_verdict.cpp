@@ -11,6 +11,7 @@
 #include "content/level_codec.h"
 #include "platform/art.h"
 #include "platform/gfx.h"
+#include "platform/log.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
 #include "solver/board_errors.h"
@@ -151,9 +152,11 @@ void ed_verdict::async(const async_event& ev) {
     current_.level_string = asked_;
     current_.why = "the search failed";
     hint_turns_.clear();
+    log_line("The level checker failed on the edited board");
     return;
   }
   current_ = *got;
+  log_line("The level checker says: " + verdict_line(current_));
   hint_turns_.clear();
   const std::vector<game::element_record> records = game::read_level(asked_).records;
   for (const hint_mark& h : current_.hints) {

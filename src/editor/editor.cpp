@@ -11,6 +11,7 @@
 #include "editor/g_ed_bt.h"
 #include "editor/level.h"
 #include "platform/input.h"
+#include "progress/trial.h"
 
 namespace vm::editor {
 
@@ -35,7 +36,8 @@ editor* editor_of(const world& w) { return w.first<editor>(true); }
 int edited_level(const world& w) { return int(game::glob(w).level); }
 
 void start_editor_scene(world& w) {
-  game::glob(w).trial_run = false;
+  // Back from a trial: what it changed in memory goes back as it was.
+  game::end_trial(w);
   w.create<editor>(0, 0);
 }
 

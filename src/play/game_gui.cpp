@@ -239,7 +239,10 @@ void game_gui::draw_top_bar(gfx& g) const {
   g.set_font(font_role::medium_menu);
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
-  auto two = [](double v) { return string_lpad(std::to_string(std::llround(v)), 2, "0"); };
+  // A trial from the editor may start with nothing chosen in the menus: "--" then.
+  auto two = [](double v) {
+    return v < 0 ? std::string("--") : string_lpad(std::to_string(std::llround(v)), 2, "0");
+  };
   text_sourronded(g, c - 200, 25, two(gl.pack_selected - 1), c_white);
   text_sourronded(g, c - 80, 25, two(gl.robot_selected), c_white);
   text_sourronded(g, c + 185, 25, two(gl.level_selected_rel), c_white);
