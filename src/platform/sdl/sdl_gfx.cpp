@@ -87,6 +87,7 @@ void sdl_gfx::begin_frame(colour clear) {
   }
   set_render_target(no_canvas);
   set_offset(0, 0);
+  if (unseen()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
@@ -128,6 +129,7 @@ void sdl_gfx::prepare(SDL_Texture* tex, colour tint, double alpha) {
 
 void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xscale, double yscale,
                      double angle, colour tint, double alpha) {
+  if (unseen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex || xscale == 0 || yscale == 0) return;
   const picture_def* def = picture_info(pic);
@@ -149,6 +151,7 @@ void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xs
 
 void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y, double w, double h,
                                colour tint, double alpha) {
+  if (unseen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
@@ -166,6 +169,7 @@ void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y,
 void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top, double w, double h,
                           double x, double y, double xscale, double yscale, colour tint,
                           double alpha) {
+  if (unseen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
@@ -206,7 +210,7 @@ void sdl_gfx::apply_draw_blend() {
 }
 
 void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
-  if (!renderer_ || v.empty()) return;
+  if (!renderer_ || v.empty() || unseen()) return;
   apply_draw_blend();
   // SDL's software renderer turns two triangles that make an upright one-colour rectangle
   // into a rectangle fill that always blends normally, so additive light would cover what
@@ -443,7 +447,7 @@ const sdl_gfx::text_entry* sdl_gfx::text_texture(font_role role, std::string_vie
 
 void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xscale, double yscale,
                               double angle) {
-  if (!renderer_) return;
+  if (!renderer_ || unseen()) return;
   const font_role role = state_.font;
   const std::vector<std::string_view> lines = split_lines(s);
   const double skip = fonts_->line_skip(role);
@@ -570,7 +574,7 @@ void sdl_gfx::canvas_reset() {
 }
 
 void sdl_gfx::canvas_clear(colour c, double alpha) {
-  if (!renderer_) return;
+  if (!renderer_ || unseen()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, to_byte(alpha));
   SDL_RenderClear(renderer_);
@@ -578,7 +582,7 @@ void sdl_gfx::canvas_clear(colour c, double alpha) {
 
 void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, double yscale,
                           colour tint, double alpha) {
-  if (!canvases_.exists(id) || id == canvases_.current_target()) return;
+  if (!canvases_.exists(id) || id == canvases_.current_target() || unseen()) return;
   SDL_Texture* tex = canvas_textures_[id].get();
   const double w = canvases_.width(id) * xscale, h = canvases_.height(id) * yscale;
   const SDL_FRect dst{float(x + off_x_ + std::min(0.0, w)), float(y + off_y_ + std::min(0.0, h)),
@@ -592,7 +596,7 @@ void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, doubl
 
 void sdl_gfx::canvas_draw_part(canvas_id id, double left, double top, double w, double h, double x,
                                double y, colour tint, double alpha) {
-  if (!canvases_.exists(id) || id == canvases_.current_target()) return;
+  if (!canvases_.exists(id) || id == canvases_.current_target() || unseen()) return;
   const double cw = canvases_.width(id), ch = canvases_.height(id);
   const double cl = std::max(0.0, left), ct = std::max(0.0, top);
   const double cr = std::min(cw, left + w), cb = std::min(ch, top + h);

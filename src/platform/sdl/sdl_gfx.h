@@ -101,6 +101,8 @@ class sdl_gfx final : public gfx {
   };
 
   void init();
+  // Drawing aimed at a screen nobody will see this frame (canvases are always drawn).
+  bool unseen() const { return frame_unseen() && canvases_.on_screen(); }
   SDL_Texture* picture_texture(picture_id pic);
   // The texture of one line of text in white; null for an empty line or no font.
   const text_entry* text_texture(font_role role, std::string_view line);
