@@ -2,13 +2,13 @@
 // triangles, text as cached line textures, canvases as target textures.
 #include "platform/sdl/sdl_gfx.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/log.h"
+#include "platform/png_file.h"
 
 namespace vm {
 namespace {
@@ -638,13 +638,14 @@ bool sdl_gfx::save_png(const std::string& path) {
     h = canvases_.height(t);
   }
   bool ok = false;
-  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) ==
-        0) {
-      ok = IMG_SavePNG(s, path.c_str()) == 0;
-    }
-    if (!ok) log_line("Cannot save the picture " + path + ": " + SDL_GetError());
-    SDL_FreeSurface(s);
+  if (w > 0 && h > 0) {
+    std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+    std::string error;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0)
+      error = SDL_GetError();
+    else
+      ok = write_png(path, w, h, rgba.data(), std::size_t(w) * 4, error);
+    if (!ok) log_line("Cannot save the picture " + path + ": " + error);
   }
   if (screen) SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
   return ok;

@@ -1,0 +1,16 @@
+// Writing a picture as a PNG quickly: the fastest compression, lossless all the same.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vm {
+
+// Writes 8-bit RGBA rows (`stride` bytes apart) to `path`. Screenshots are written in the
+// middle of play, so zlib's fastest level is used: the file is larger, the frame short.
+// False on failure, with what went wrong in `error`.
+bool write_png(const std::string& path, int width, int height, const std::uint8_t* rgba,
+               std::size_t stride, std::string& error);
+
+}  // namespace vm
