@@ -157,6 +157,13 @@ class gfx {
   // Lets go of every cached picture and text texture; each is made again on its next use.
   // The app calls it with canvases_lost() when the device itself was reset.
   virtual void flush_textures() {}
+  // Pictures painted ahead of their first use, by work off the game's thread: whether this
+  // back-end would still paint the picture itself (a recorder paints nothing, and a screen
+  // that only screenshots see paints what they show when they show it), and handing it the
+  // painted strip (art_registry::paint_strip), which becomes the picture's texture when the
+  // picture is first drawn.
+  virtual bool wants_picture(picture_id) const { return false; }
+  virtual void take_picture(picture_id, image) {}
 
   // -- screen -------------------------------------------------------------------
   // Saves what has been drawn on the current target this frame as a PNG (call it after

@@ -100,15 +100,40 @@ void sdl_gfx::present() {
 // -- pictures ---------------------------------------------------------------------
 
 SDL_Texture* sdl_gfx::picture_texture(picture_id pic) {
+  if (!picture_info(pic) || !renderer_) return nullptr;
+  if (pictures_.size() > std::size_t(pic) && pictures_[std::size_t(pic)])
+    return pictures_[std::size_t(pic)].get();
+  // A strip painted ahead becomes the texture and is let go of: the texture holds its pixels.
+  if (auto it = painted_ahead_.find(pic); it != painted_ahead_.end()) {
+    const image strip = std::move(it->second);
+    painted_ahead_.erase(it);
+    return make_picture_texture(pic, strip);
+  }
+  return make_picture_texture(pic, art_registry::get().render_strip(pic));
+}
+
+bool sdl_gfx::wants_picture(picture_id pic) const {
+  if (!renderer_ || !picture_info(pic) || skips_unseen_frames()) return false;
+  if (painted_ahead_.contains(pic)) return false;
+  return pictures_.size() <= std::size_t(pic) || !pictures_[std::size_t(pic)];
+}
+
+void sdl_gfx::take_picture(picture_id pic, image strip) {
+  if (wants_picture(pic)) painted_ahead_.emplace(pic, std::move(strip));
+}
+
+SDL_Texture* sdl_gfx::make_picture_texture(picture_id pic, const image& strip) {
   const picture_def* def = picture_info(pic);
   if (!def || !renderer_) return nullptr;
   if (pictures_.size() <= std::size_t(pic)) pictures_.resize(std::size_t(pic) + 1);
   texture_ptr& slot = pictures_[std::size_t(pic)];
-  if (slot) return slot.get();
-  image strip = art_registry::get().render_strip(pic);
-  if (strip.width() <= 0 || strip.height() <= 0) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      strip.data(), strip.width(), strip.height(), 32, strip.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (strip.width() != def->width * def->frames || strip.height() != def->height ||
+      strip.width() <= 0 || strip.height() <= 0)
+    return nullptr;
+  // SDL only reads the pixels it is given to make a texture.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(strip.data()),
+                                                      strip.width(), strip.height(), 32,
+                                                      strip.width() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;
   slot.reset(SDL_CreateTextureFromSurface(renderer_, s));
   SDL_FreeSurface(s);
