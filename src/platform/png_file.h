@@ -7,10 +7,12 @@
 
 namespace vm {
 
-// Writes 8-bit RGBA rows (`stride` bytes apart) to `path`. Screenshots are written in the
-// middle of play, so zlib's fastest level is used: the file is larger, the frame short.
-// False on failure, with what went wrong in `error`.
-bool write_png(const std::string& path, int width, int height, const std::uint8_t* rgba,
-               std::size_t stride, std::string& error);
+enum class png_pixels { rgb, rgba };
+
+// Writes rows of 8-bit RGB or RGBA pixels (`stride` bytes apart) to `path`. Screenshots are
+// written in the middle of play, so zlib's fastest level is used: the file is larger, the
+// frame short. False on failure, with what went wrong in `error`.
+bool write_png(const std::string& path, int width, int height, png_pixels kind,
+               const std::uint8_t* pixels, std::size_t stride, std::string& error);
 
 }  // namespace vm

@@ -664,12 +664,18 @@ bool sdl_gfx::save_png(const std::string& path) {
   }
   bool ok = false;
   if (w > 0 && h > 0) {
-    std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+    // The screen is opaque: its picture keeps no alpha, a quarter less to compress. A canvas
+    // keeps its alpha.
+    const png_pixels kind = screen ? png_pixels::rgb : png_pixels::rgba;
+    const int bytes = screen ? 3 : 4;
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * std::size_t(bytes));
     std::string error;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0)
+    if (SDL_RenderReadPixels(renderer_, nullptr,
+                             screen ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32, px.data(),
+                             w * bytes) != 0)
       error = SDL_GetError();
     else
-      ok = write_png(path, w, h, rgba.data(), std::size_t(w) * 4, error);
+      ok = write_png(path, w, h, kind, px.data(), std::size_t(w) * std::size_t(bytes), error);
     if (!ok) log_line("Cannot save the picture " + path + ": " + error);
   }
   if (screen) SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
