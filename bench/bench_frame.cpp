@@ -1,4 +1,4 @@
-// Time of one frame of the runtime with 500 idle entities, no drawing back-end.
+// Time of one frame of the runtime with 500 idle entities on the recording back-end.
 #include <benchmark/benchmark.h>
 
 #include "platform/headless/headless_kit.h"
@@ -22,8 +22,6 @@ void empty_frame_500_entities(benchmark::State& state) {
     w.frame();
     kit.recording()->clear();
   }
-  state.counters["ms_per_frame"] = benchmark::Counter(
-      double(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(empty_frame_500_entities)->Unit(benchmark::kMicrosecond);
 

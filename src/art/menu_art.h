@@ -2,6 +2,8 @@
 // robots and icons.
 #pragma once
 
+#include <array>
+
 namespace vm::art {
 
 // The big logo, drawn at half size for the small logos; its origin is its centre.
@@ -32,6 +34,13 @@ inline constexpr const char* robot_body = "robot_body";
 inline constexpr const char* robot_legs = "robot_legs";
 // The four contact links: social page, short messages, web site, e-mail.
 inline constexpr const char* contact_icons = "contact_icons";
+
+// What the title screen first shows and plays: the splash has it made while it stands, so the
+// title opens without a pause (the curtain halves wait beside it for the first level).
+inline constexpr std::array<const char*, 11> title_pictures{
+    menu_logo,   menu_tap,      menu_maker,     menu_gear,       icon_exit,  icon_settings,
+    "icon_shop", "icon_trophy", "curtain_left", "curtain_right", "ui_button"};
+inline constexpr const char* title_music = "music_menu";
 
 void register_menu_art();
 

@@ -2,6 +2,7 @@
 #include "platform/art.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/log.h"
 
@@ -57,16 +58,19 @@ const sound_def* art_registry::sound_at(sound_id id) const {
 
 image art_registry::render_strip(picture_id id) const {
   const picture_def* def = picture_at(id);
-  if (!def) return {};
-  image strip(def->width * def->frames, def->height);
-  if (!def->paint || def->width <= 0 || def->height <= 0) return strip;
-  const std::size_t row_bytes = std::size_t(def->width) * 4;
+  return def ? paint_strip(*def) : image{};
+}
+
+image art_registry::paint_strip(const picture_def& def) {
+  image strip(def.width * def.frames, def.height);
+  if (!def.paint || def.width <= 0 || def.height <= 0) return strip;
+  const std::size_t row_bytes = std::size_t(def.width) * 4;
   const std::size_t strip_row = std::size_t(strip.width()) * 4;
-  for (int f = 0; f < def->frames; ++f) {
+  for (int f = 0; f < def.frames; ++f) {
     // Each frame is painted on its own so that a painter can never spill into its neighbour.
-    image frame(def->width, def->height);
-    def->paint(frame, f);
-    for (int y = 0; y < def->height; ++y) {
+    image frame(def.width, def.height);
+    def.paint(frame, f);
+    for (int y = 0; y < def.height; ++y) {
       std::copy_n(frame.data() + std::size_t(y) * row_bytes, row_bytes,
                   strip.data() + std::size_t(y) * strip_row + std::size_t(f) * row_bytes);
     }
@@ -80,16 +84,31 @@ const pcm& art_registry::samples(sound_id id) {
   static const pcm silence;
   const sound_def* def = sound_at(id);
   if (!def) return silence;
-  if (synthesised_.size() < sounds_.size()) {
-    synthesised_.resize(sounds_.size());
-    done_.resize(sounds_.size(), false);
-  }
+  make_room_for_samples();
   const std::size_t i = std::size_t(id);
   if (!done_[i]) {
     if (def->synth) synthesised_[i] = def->synth();
     done_[i] = true;
   }
   return synthesised_[i];
+}
+
+bool art_registry::has_samples(sound_id id) const {
+  return sound_at(id) && std::size_t(id) < done_.size() && done_[std::size_t(id)];
+}
+
+void art_registry::keep_samples(sound_id id, pcm made) {
+  if (!sound_at(id) || has_samples(id)) return;
+  make_room_for_samples();
+  synthesised_[std::size_t(id)] = std::move(made);
+  done_[std::size_t(id)] = true;
+}
+
+void art_registry::make_room_for_samples() {
+  if (synthesised_.size() < sounds_.size()) {
+    synthesised_.resize(sounds_.size());
+    done_.resize(sounds_.size(), false);
+  }
 }
 
 }  // namespace vm

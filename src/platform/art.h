@@ -59,14 +59,22 @@ class art_registry {
 
   // Paints every frame of a picture into one strip, frames side by side.
   image render_strip(picture_id id) const;
+  // The same from a copy of the definition, which work off the game's thread can own.
+  static image paint_strip(const picture_def& def);
   // Synthesises a sound once and keeps it.
   const pcm& samples(sound_id id);
+  // Whether a sound has been synthesised already, and keeping one synthesised elsewhere (from
+  // a copy of its definition, off the game's thread) unless it has.
+  bool has_samples(sound_id id) const;
+  void keep_samples(sound_id id, pcm made);
 
  private:
   std::vector<picture_def> pictures_;
   std::vector<sound_def> sounds_;
   std::unordered_map<std::string, picture_id> picture_index_;
   std::unordered_map<std::string, sound_id> sound_index_;
+  void make_room_for_samples();
+
   std::vector<pcm> synthesised_;
   std::vector<bool> done_;
 };

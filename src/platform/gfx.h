@@ -74,6 +74,16 @@ class gfx {
   virtual void begin_frame(colour clear) = 0;
   virtual void present() = 0;
 
+  // A screen in memory is only ever looked at through the pictures saved of it. A back-end
+  // told so leaves the screen unrasterised on frames the world begins with no picture due:
+  // drawing into canvases goes on, and so does everything a call does besides its pixels, so
+  // the frame of a picture comes out as if every frame before it had been drawn.
+  void skip_unseen_frames(bool skip) { skip_unseen_ = skip; }
+  bool skips_unseen_frames() const { return skip_unseen_; }
+  // Whether a picture of the frame about to be drawn will be saved; the world says so before
+  // each frame's drawing and sets it back once the frame is presented.
+  void set_picture_due(bool due) { picture_due_ = due; }
+
   // -- pictures --------------------------------------------------------------
   // Draws frame `frame` (wrapped into the picture's frame count) with its
   // origin at (x, y), scaled, turned counter-clockwise by angle degrees,
@@ -147,6 +157,13 @@ class gfx {
   // Lets go of every cached picture and text texture; each is made again on its next use.
   // The app calls it with canvases_lost() when the device itself was reset.
   virtual void flush_textures() {}
+  // Pictures painted ahead of their first use, by work off the game's thread: whether this
+  // back-end would still paint the picture itself (a recorder paints nothing, and a screen
+  // that only screenshots see paints what they show when they show it), and handing it the
+  // painted strip (art_registry::paint_strip), which becomes the picture's texture when the
+  // picture is first drawn.
+  virtual bool wants_picture(picture_id) const { return false; }
+  virtual void take_picture(picture_id, image) {}
 
   // -- screen -------------------------------------------------------------------
   // Saves what has been drawn on the current target this frame as a PNG (call it after
@@ -159,9 +176,16 @@ class gfx {
   }
 
  protected:
+  // Nobody will see the screen's pixels of this frame.
+  bool frame_unseen() const { return skip_unseen_ && !picture_due_; }
+
   draw_state state_;
   double off_x_ = 0;
   double off_y_ = 0;
+
+ private:
+  bool skip_unseen_ = false;
+  bool picture_due_ = true;
 };
 
 // Splits a drawn text into its lines at "#". The empty text is one empty line, and a

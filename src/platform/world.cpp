@@ -305,6 +305,8 @@ void world::run_draw() {
   gfx& gr = g();
   const view& v = current().view0;
   gr.set_logical_size(int(v.w), int(v.h));
+  const bool picture_due = !shot_paths_.empty();
+  gr.set_picture_due(picture_due);
   gr.begin_frame(c_black);
 
   // Greater depth first; equal depths in creation order. The particle system
@@ -339,12 +341,16 @@ void world::run_draw() {
     if (it.e && it.e->alive_ && !it.e->suspended_ && it.e->visible) it.e->draw_gui(gr);
   if (prompt_) draw_prompt(gr);
 
-  for (const auto& path : shot_paths_) {
-    last_shot_ok_ = gr.save_png(path);
-    if (!last_shot_ok_) log_line("Screenshot failed: " + path);
+  // A picture asked for by a draw handler of a frame left unrasterised is of the next frame.
+  if (picture_due || !gr.skips_unseen_frames()) {
+    for (const auto& path : shot_paths_) {
+      last_shot_ok_ = gr.save_png(path);
+      if (!last_shot_ok_) log_line("Screenshot failed: " + path);
+    }
+    shot_paths_.clear();
   }
-  shot_paths_.clear();
   gr.present();
+  gr.set_picture_due(true);
 }
 
 void world::screenshot_this_frame(const std::string& path) { shot_paths_.push_back(path); }

@@ -519,6 +519,29 @@ TEST_F(sdl_pixels, save_png_writes_what_is_on_the_target) {
   EXPECT_TRUE(looks(canvas.get(), 15, 7, c_blue, 0));
 }
 
+TEST_F(sdl_pixels, a_frame_nobody_sees_draws_its_canvases_and_leaves_the_screen_alone) {
+  const canvas_id c = g_.canvas_create(16, 16);
+  g_.skip_unseen_frames(true);
+  g_.set_picture_due(false);
+  g_.begin_frame(c_blue);
+  g_.rectangle(10, 10, 20, 20, false, c_red, 1);
+  g_.canvas_target(c);
+  g_.canvas_clear(c_green, 1);
+  g_.canvas_reset();
+  g_.canvas_draw(c, 100, 100);
+  const SDL_Surface* unseen = shown();
+  EXPECT_TRUE(looks(unseen, 15, 15, background));  // not even the frame's clear
+  EXPECT_TRUE(looks(unseen, 105, 105, background));
+
+  // The next frame's picture is due: it shows the canvas filled while nobody looked.
+  g_.set_picture_due(true);
+  g_.begin_frame(background);
+  g_.canvas_draw(c, 100, 100);
+  const SDL_Surface* seen = shown();
+  EXPECT_TRUE(looks(seen, 105, 105, c_green));
+  EXPECT_TRUE(looks(seen, 15, 15, background));
+}
+
 // A lamp on the board, and its label fixed on the screen.
 class lamp final : public entity {
  public:

@@ -42,6 +42,8 @@ headless_kit::headless_kit(pixels mode, int width, int height) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     surface_.reset(s);
     gfx_ = std::make_unique<sdl_gfx>(s);
+    // The surface is only read through screenshots, so frames without one need no pixels.
+    gfx_->skip_unseen_frames(true);
   } else {
     auto rec = std::make_unique<recording_gfx>();
     recording_ = rec.get();

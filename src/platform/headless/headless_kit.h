@@ -35,7 +35,8 @@ class temp_folder final {
 
 enum class pixels {
   recorded,  // the recording gfx: every call kept with its state, no pixels
-  real,      // the SDL software renderer into a surface in memory, for screenshots
+  real,      // the SDL software renderer into a surface in memory, for screenshots; frames
+             // without one leave the screen unrasterised (gfx::skip_unseen_frames)
 };
 
 // The recording gfx or a software-rendered surface, the silent mixer, the job service in slices,

@@ -2,13 +2,13 @@
 // triangles, text as cached line textures, canvases as target textures.
 #include "platform/sdl/sdl_gfx.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/log.h"
+#include "platform/png_file.h"
 
 namespace vm {
 namespace {
@@ -87,6 +87,7 @@ void sdl_gfx::begin_frame(colour clear) {
   }
   set_render_target(no_canvas);
   set_offset(0, 0);
+  if (unseen()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
@@ -99,15 +100,40 @@ void sdl_gfx::present() {
 // -- pictures ---------------------------------------------------------------------
 
 SDL_Texture* sdl_gfx::picture_texture(picture_id pic) {
+  if (!picture_info(pic) || !renderer_) return nullptr;
+  if (pictures_.size() > std::size_t(pic) && pictures_[std::size_t(pic)])
+    return pictures_[std::size_t(pic)].get();
+  // A strip painted ahead becomes the texture and is let go of: the texture holds its pixels.
+  if (auto it = painted_ahead_.find(pic); it != painted_ahead_.end()) {
+    const image strip = std::move(it->second);
+    painted_ahead_.erase(it);
+    return make_picture_texture(pic, strip);
+  }
+  return make_picture_texture(pic, art_registry::get().render_strip(pic));
+}
+
+bool sdl_gfx::wants_picture(picture_id pic) const {
+  if (!renderer_ || !picture_info(pic) || skips_unseen_frames()) return false;
+  if (painted_ahead_.contains(pic)) return false;
+  return pictures_.size() <= std::size_t(pic) || !pictures_[std::size_t(pic)];
+}
+
+void sdl_gfx::take_picture(picture_id pic, image strip) {
+  if (wants_picture(pic)) painted_ahead_.emplace(pic, std::move(strip));
+}
+
+SDL_Texture* sdl_gfx::make_picture_texture(picture_id pic, const image& strip) {
   const picture_def* def = picture_info(pic);
   if (!def || !renderer_) return nullptr;
   if (pictures_.size() <= std::size_t(pic)) pictures_.resize(std::size_t(pic) + 1);
   texture_ptr& slot = pictures_[std::size_t(pic)];
-  if (slot) return slot.get();
-  image strip = art_registry::get().render_strip(pic);
-  if (strip.width() <= 0 || strip.height() <= 0) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      strip.data(), strip.width(), strip.height(), 32, strip.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (strip.width() != def->width * def->frames || strip.height() != def->height ||
+      strip.width() <= 0 || strip.height() <= 0)
+    return nullptr;
+  // SDL only reads the pixels it is given to make a texture.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(strip.data()),
+                                                      strip.width(), strip.height(), 32,
+                                                      strip.width() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;
   slot.reset(SDL_CreateTextureFromSurface(renderer_, s));
   SDL_FreeSurface(s);
@@ -128,6 +154,7 @@ void sdl_gfx::prepare(SDL_Texture* tex, colour tint, double alpha) {
 
 void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xscale, double yscale,
                      double angle, colour tint, double alpha) {
+  if (unseen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex || xscale == 0 || yscale == 0) return;
   const picture_def* def = picture_info(pic);
@@ -149,6 +176,7 @@ void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xs
 
 void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y, double w, double h,
                                colour tint, double alpha) {
+  if (unseen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
@@ -166,6 +194,7 @@ void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y,
 void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top, double w, double h,
                           double x, double y, double xscale, double yscale, colour tint,
                           double alpha) {
+  if (unseen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
@@ -206,7 +235,7 @@ void sdl_gfx::apply_draw_blend() {
 }
 
 void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
-  if (!renderer_ || v.empty()) return;
+  if (!renderer_ || v.empty() || unseen()) return;
   apply_draw_blend();
   // SDL's software renderer turns two triangles that make an upright one-colour rectangle
   // into a rectangle fill that always blends normally, so additive light would cover what
@@ -443,7 +472,7 @@ const sdl_gfx::text_entry* sdl_gfx::text_texture(font_role role, std::string_vie
 
 void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xscale, double yscale,
                               double angle) {
-  if (!renderer_) return;
+  if (!renderer_ || unseen()) return;
   const font_role role = state_.font;
   const std::vector<std::string_view> lines = split_lines(s);
   const double skip = fonts_->line_skip(role);
@@ -570,7 +599,7 @@ void sdl_gfx::canvas_reset() {
 }
 
 void sdl_gfx::canvas_clear(colour c, double alpha) {
-  if (!renderer_) return;
+  if (!renderer_ || unseen()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, to_byte(alpha));
   SDL_RenderClear(renderer_);
@@ -578,7 +607,7 @@ void sdl_gfx::canvas_clear(colour c, double alpha) {
 
 void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, double yscale,
                           colour tint, double alpha) {
-  if (!canvases_.exists(id) || id == canvases_.current_target()) return;
+  if (!canvases_.exists(id) || id == canvases_.current_target() || unseen()) return;
   SDL_Texture* tex = canvas_textures_[id].get();
   const double w = canvases_.width(id) * xscale, h = canvases_.height(id) * yscale;
   const SDL_FRect dst{float(x + off_x_ + std::min(0.0, w)), float(y + off_y_ + std::min(0.0, h)),
@@ -592,7 +621,7 @@ void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, doubl
 
 void sdl_gfx::canvas_draw_part(canvas_id id, double left, double top, double w, double h, double x,
                                double y, colour tint, double alpha) {
-  if (!canvases_.exists(id) || id == canvases_.current_target()) return;
+  if (!canvases_.exists(id) || id == canvases_.current_target() || unseen()) return;
   const double cw = canvases_.width(id), ch = canvases_.height(id);
   const double cl = std::max(0.0, left), ct = std::max(0.0, top);
   const double cr = std::min(cw, left + w), cb = std::min(ch, top + h);
@@ -634,13 +663,20 @@ bool sdl_gfx::save_png(const std::string& path) {
     h = canvases_.height(t);
   }
   bool ok = false;
-  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) ==
-        0) {
-      ok = IMG_SavePNG(s, path.c_str()) == 0;
-    }
-    if (!ok) log_line("Cannot save the picture " + path + ": " + SDL_GetError());
-    SDL_FreeSurface(s);
+  if (w > 0 && h > 0) {
+    // The screen is opaque: its picture keeps no alpha, a quarter less to compress. A canvas
+    // keeps its alpha.
+    const png_pixels kind = screen ? png_pixels::rgb : png_pixels::rgba;
+    const int bytes = screen ? 3 : 4;
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * std::size_t(bytes));
+    std::string error;
+    if (SDL_RenderReadPixels(renderer_, nullptr,
+                             screen ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32, px.data(),
+                             w * bytes) != 0)
+      error = SDL_GetError();
+    else
+      ok = write_png(path, w, h, kind, px.data(), std::size_t(w) * std::size_t(bytes), error);
+    if (!ok) log_line("Cannot save the picture " + path + ": " + error);
   }
   if (screen) SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
   return ok;

@@ -81,6 +81,8 @@ class sdl_gfx final : public gfx {
                         double y, colour tint, double alpha) override;
   void canvases_lost() override;
   void flush_textures() override;
+  bool wants_picture(picture_id pic) const override;
+  void take_picture(picture_id pic, image strip) override;
 
   bool save_png(const std::string& path) override;
 
@@ -101,7 +103,11 @@ class sdl_gfx final : public gfx {
   };
 
   void init();
+  // Drawing aimed at a screen nobody will see this frame (canvases are always drawn).
+  bool unseen() const { return frame_unseen() && canvases_.on_screen(); }
   SDL_Texture* picture_texture(picture_id pic);
+  // Makes the picture's texture from its painted strip; null when it cannot.
+  SDL_Texture* make_picture_texture(picture_id pic, const image& strip);
   // The texture of one line of text in white; null for an empty line or no font.
   const text_entry* text_texture(font_role role, std::string_view line);
   void prepare(SDL_Texture* tex, colour tint, double alpha);
@@ -122,6 +128,9 @@ class sdl_gfx final : public gfx {
   int logical_h_ = 768;
 
   std::vector<texture_ptr> pictures_;  // by picture id, made on first use
+  // Strips painted off the game's thread, waiting for their picture's first use. Letting go of
+  // the textures keeps them: they are not textures yet.
+  std::unordered_map<picture_id, image> painted_ahead_;
   std::unordered_map<std::string, text_entry> text_cache_;
   std::list<std::string> text_age_;  // most recently used first
 
