@@ -96,6 +96,28 @@ void sdl_gfx::present() {
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
+std::string sdl_gfx::renderer_name() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "none";
+  return info.name;
+}
+
+void sdl_gfx::count_rect(const SDL_FRect& dst) {
+  const double l = std::max(0.0, double(dst.x)), t = std::max(0.0, double(dst.y));
+  const double r = std::min(double(target_width()), double(dst.x) + dst.w);
+  const double b = std::min(double(target_height()), double(dst.y) + dst.h);
+  if (r > l && b > t) pixels_filled_ += (r - l) * (b - t);
+}
+
+void sdl_gfx::count_triangles(const std::vector<SDL_Vertex>& v, const int* indices, int count) {
+  const auto at = [&](int i) { return v[std::size_t(indices ? indices[i] : i)].position; };
+  for (int i = 0; i + 2 < count; i += 3) {
+    const SDL_FPoint a = at(i), b = at(i + 1), c = at(i + 2);
+    pixels_filled_ +=
+        std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y)) / 2;
+  }
+}
+
 // -- pictures ---------------------------------------------------------------------
 
 SDL_Texture* sdl_gfx::picture_texture(picture_id pic) {
@@ -144,6 +166,7 @@ void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xs
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, -angle, &centre, SDL_RendererFlip(flip));
 }
 
@@ -160,6 +183,7 @@ void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y,
   if (w < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (h < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
@@ -187,6 +211,7 @@ void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top,
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
@@ -207,6 +232,8 @@ void sdl_gfx::apply_draw_blend() {
 
 void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
   if (!renderer_ || v.empty()) return;
+  count_triangles(v, indices ? indices->data() : nullptr,
+                  indices ? int(indices->size()) : int(v.size()));
   apply_draw_blend();
   // SDL's software renderer turns two triangles that make an upright one-colour rectangle
   // into a rectangle fill that always blends normally, so additive light would cover what
@@ -468,6 +495,7 @@ void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xsc
     if (plain) {
       const SDL_FRect dst{float(std::round(ax + dx)), float(std::round(ay + dy)), float(e->w),
                           float(e->h)};
+      count_rect(dst);
       SDL_RenderCopyF(renderer_, e->tex.get(), nullptr, &dst);
       continue;
     }
@@ -480,6 +508,7 @@ void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xsc
     int flip = SDL_FLIP_NONE;
     if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+    count_rect(dst);
     SDL_RenderCopyExF(renderer_, e->tex.get(), nullptr, &dst, -angle, &centre,
                       SDL_RendererFlip(flip));
   }
@@ -587,6 +616,7 @@ void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, doubl
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
@@ -602,6 +632,7 @@ void sdl_gfx::canvas_draw_part(canvas_id id, double left, double top, double w, 
   const SDL_FRect dst{float(x + off_x_ + (cl - left)), float(y + off_y_ + (ct - top)),
                       float(cr - cl), float(cb - ct)};
   prepare(tex, tint, alpha);
+  count_rect(dst);
   SDL_RenderCopyF(renderer_, tex, &src, &dst);
 }
 

@@ -86,6 +86,11 @@ class sdl_gfx final : public gfx {
 
   // How many line textures the text cache holds (for the benchmarks).
   std::size_t cached_text_count() const { return text_cache_.size(); }
+  // The renderer SDL chose ("opengl", "software", ...).
+  std::string renderer_name() const;
+  // The pixels covered by every copy and shape drawn so far, on the screen and in canvases
+  // (each clipped to its target; clears not counted): the fill a frame costs, for measuring.
+  double pixels_filled() const { return pixels_filled_; }
 
  private:
   struct texture_deleter {
@@ -113,6 +118,8 @@ class sdl_gfx final : public gfx {
   void fan(double cx, double cy, double rx, double ry, colour centre, colour rim, double alpha);
   void ring(double cx, double cy, double rx, double ry, colour c, double alpha);
   void set_render_target(canvas_id id);
+  void count_rect(const SDL_FRect& dst);
+  void count_triangles(const std::vector<SDL_Vertex>& v, const int* indices, int count);
   void draw_text_lines(double x, double y, std::string_view s, double xscale, double yscale,
                        double angle);
 
@@ -131,6 +138,8 @@ class sdl_gfx final : public gfx {
   bool in_primitive_ = false;
   primitive_kind prim_kind_ = primitive_kind::triangle_list;
   std::vector<SDL_Vertex> prim_;
+
+  double pixels_filled_ = 0;
 };
 
 }  // namespace vm
