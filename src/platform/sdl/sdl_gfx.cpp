@@ -250,11 +250,12 @@ void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>*
                      indices ? indices->data() : nullptr, indices ? int(indices->size()) : 0);
 }
 
-void sdl_gfx::quad_line(double x1, double y1, double x2, double y2, double width, colour c1,
-                        colour c2, double alpha) {
-  double dx = x2 - x1, dy = y2 - y1;
+void sdl_gfx::add_quad_line(const line_piece& p, std::vector<SDL_Vertex>& v,
+                            std::vector<int>& idx) const {
+  double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
+  const double dx = x2 - x1, dy = y2 - y1;
   const double len = std::hypot(dx, dy);
-  const double half = std::max(1.0, width) / 2;
+  const double half = std::max(1.0, p.width) / 2;
   double nx = 0, ny = -half;
   if (len > 0) {
     nx = -dy / len * half;
@@ -264,16 +265,34 @@ void sdl_gfx::quad_line(double x1, double y1, double x2, double y2, double width
     x1 -= half;
     x2 += half;
   }
-  const std::vector<SDL_Vertex> v{
-      vert(x1 + nx, y1 + ny, c1, alpha), vert(x2 + nx, y2 + ny, c2, alpha),
-      vert(x2 - nx, y2 - ny, c2, alpha), vert(x1 - nx, y1 - ny, c1, alpha)};
-  static const std::vector<int> idx{0, 1, 2, 0, 2, 3};
+  const int first = int(v.size());
+  v.push_back(vert(x1 + nx, y1 + ny, p.c1, p.alpha));
+  v.push_back(vert(x2 + nx, y2 + ny, p.c2, p.alpha));
+  v.push_back(vert(x2 - nx, y2 - ny, p.c2, p.alpha));
+  v.push_back(vert(x1 - nx, y1 - ny, p.c1, p.alpha));
+  idx.insert(idx.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void sdl_gfx::quad_line(double x1, double y1, double x2, double y2, double width, colour c1,
+                        colour c2, double alpha) {
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  add_quad_line({x1, y1, x2, y2, width, c1, c2, alpha}, v, idx);
   geometry(v, &idx);
 }
 
 void sdl_gfx::line(double x1, double y1, double x2, double y2, double width, colour c1, colour c2,
                    double alpha) {
   quad_line(x1, y1, x2, y2, width, c1, c2, alpha);
+}
+
+void sdl_gfx::lines(const std::vector<line_piece>& pieces) {
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  v.reserve(pieces.size() * 4);
+  idx.reserve(pieces.size() * 6);
+  for (const line_piece& p : pieces) add_quad_line(p, v, idx);
+  geometry(v, &idx);
 }
 
 void sdl_gfx::rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,

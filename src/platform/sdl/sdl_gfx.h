@@ -50,6 +50,7 @@ class sdl_gfx final : public gfx {
   using gfx::vertex;
   void line(double x1, double y1, double x2, double y2, double width, colour c1, colour c2,
             double alpha) override;
+  void lines(const std::vector<line_piece>& pieces) override;
   void rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,
                  double alpha) override;
   void round_rect(double x1, double y1, double x2, double y2, double radius, bool outline, colour c,
@@ -115,6 +116,8 @@ class sdl_gfx final : public gfx {
   SDL_Vertex vert(double x, double y, colour c, double alpha) const;
   void quad_line(double x1, double y1, double x2, double y2, double width, colour c1, colour c2,
                  double alpha);
+  // Appends the two triangles of a line to a batch.
+  void add_quad_line(const line_piece& p, std::vector<SDL_Vertex>& v, std::vector<int>& idx) const;
   void fan(double cx, double cy, double rx, double ry, colour centre, colour rim, double alpha);
   void ring(double cx, double cy, double rx, double ry, colour c, double alpha);
   void set_render_target(canvas_id id);
