@@ -123,7 +123,11 @@ void live_bg::draw(gfx& g) {
     g.state() = was;
     painted_ = now;
   }
+  // The canvas is opaque throughout, so it replaces the cleared screen without blending.
+  const blend_mode was = g.state().blend;
+  g.set_blend(blend_mode::replace);
   g.canvas_draw(canvas_, v.x, v.y);
+  g.set_blend(was);
 }
 
 void live_bg::removed() {

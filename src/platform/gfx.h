@@ -10,7 +10,9 @@
 
 namespace vm {
 
-enum class blend_mode { normal, additive };
+// `replace` writes colour and opacity over what is below: for opaque pictures it draws what
+// `normal` draws, without the reading of what is below that blending costs.
+enum class blend_mode { normal, additive, replace };
 enum class halign { left, center, right };
 enum class valign { top, middle, bottom };
 enum class primitive_kind { triangle_strip, triangle_fan, triangle_list, line_strip };

@@ -15,6 +15,18 @@ namespace {
 
 constexpr std::size_t text_cache_limit = 768;
 
+SDL_BlendMode sdl_blend(blend_mode b) {
+  switch (b) {
+    case blend_mode::additive:
+      return SDL_BLENDMODE_ADD;
+    case blend_mode::replace:
+      return SDL_BLENDMODE_NONE;
+    case blend_mode::normal:
+      break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
 Uint8 to_byte(double alpha) {
   if (!(alpha > 0)) return 0;
   if (alpha >= 1) return 255;
@@ -141,11 +153,19 @@ SDL_Texture* sdl_gfx::picture_texture(picture_id pic) {
   return slot.get();
 }
 
+void sdl_gfx::choose_sampling(SDL_Texture* tex, int src_w, int src_h, const SDL_FRect& dst,
+                              double angle) {
+  // A copy that lands texel on pixel samples the same with either filter; the nearest texel
+  // is a quarter of the reads for a software rasteriser.
+  const bool one_to_one = angle == 0 && dst.w == float(src_w) && dst.h == float(src_h) &&
+                          dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+  SDL_SetTextureScaleMode(tex, one_to_one ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 void sdl_gfx::prepare(SDL_Texture* tex, colour tint, double alpha) {
   SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(tex, to_byte(alpha));
-  SDL_SetTextureBlendMode(
-      tex, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(tex, sdl_blend(state_.blend));
 }
 
 void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xscale, double yscale,
@@ -166,6 +186,7 @@ void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xs
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  choose_sampling(tex, src.w, src.h, dst, angle);
   count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, -angle, &centre, SDL_RendererFlip(flip));
 }
@@ -183,6 +204,7 @@ void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y,
   if (w < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (h < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  choose_sampling(tex, src.w, src.h, dst, 0);
   count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
@@ -211,6 +233,7 @@ void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top,
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  choose_sampling(tex, src.w, src.h, dst, 0);
   count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
@@ -225,10 +248,7 @@ SDL_Vertex sdl_gfx::vert(double x, double y, colour c, double alpha) const {
   return v;
 }
 
-void sdl_gfx::apply_draw_blend() {
-  SDL_SetRenderDrawBlendMode(
-      renderer_, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-}
+void sdl_gfx::apply_draw_blend() { SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(state_.blend)); }
 
 void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
   if (!renderer_ || v.empty()) return;
@@ -514,6 +534,7 @@ void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xsc
     if (plain) {
       const SDL_FRect dst{float(std::round(ax + dx)), float(std::round(ay + dy)), float(e->w),
                           float(e->h)};
+      choose_sampling(e->tex.get(), e->w, e->h, dst, 0);
       count_rect(dst);
       SDL_RenderCopyF(renderer_, e->tex.get(), nullptr, &dst);
       continue;
@@ -527,6 +548,7 @@ void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xsc
     int flip = SDL_FLIP_NONE;
     if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+    choose_sampling(e->tex.get(), e->w, e->h, dst, angle);
     count_rect(dst);
     SDL_RenderCopyExF(renderer_, e->tex.get(), nullptr, &dst, -angle, &centre,
                       SDL_RendererFlip(flip));
@@ -635,6 +657,7 @@ void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, doubl
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  choose_sampling(tex, canvases_.width(id), canvases_.height(id), dst, 0);
   count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
@@ -651,6 +674,7 @@ void sdl_gfx::canvas_draw_part(canvas_id id, double left, double top, double w, 
   const SDL_FRect dst{float(x + off_x_ + (cl - left)), float(y + off_y_ + (ct - top)),
                       float(cr - cl), float(cb - ct)};
   prepare(tex, tint, alpha);
+  choose_sampling(tex, src.w, src.h, dst, 0);
   count_rect(dst);
   SDL_RenderCopyF(renderer_, tex, &src, &dst);
 }

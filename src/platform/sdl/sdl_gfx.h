@@ -111,6 +111,7 @@ class sdl_gfx final : public gfx {
   // The texture of one line of text in white; null for an empty line or no font.
   const text_entry* text_texture(font_role role, std::string_view line);
   void prepare(SDL_Texture* tex, colour tint, double alpha);
+  void choose_sampling(SDL_Texture* tex, int src_w, int src_h, const SDL_FRect& dst, double angle);
   void apply_draw_blend();
   void geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices = nullptr);
   SDL_Vertex vert(double x, double y, colour c, double alpha) const;
