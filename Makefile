@@ -4,7 +4,7 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run edit test shuffle build bench sanitize deps format style clean
+.PHONY: run edit test shuffle build bench measure sanitize deps format style clean
 
 deps:
 	@scripts/install-deps
@@ -42,6 +42,12 @@ shuffle: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=1 || exit 1; done
+
+# The game in a window under Xvfb (Mesa's software OpenGL): CPU, frame rate, fill and memory
+# of the title and of play on level 8.
+measure: build
+	@scripts/install-deps measure
+	scripts/measure-window $(BUILD)/voltmender
 
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DVM_SANITIZE=ON -DVM_BENCH=OFF

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -135,6 +136,21 @@ std::string default_data_dir() {
   return dir;
 }
 
+// The frame rate the run kept and, in a window, the fill each frame cost: what
+// scripts/measure-window reads back from the log.
+void log_run_figures(std::int64_t frames, double seconds, const sdl_gfx* window_gfx) {
+  char line[160];
+  std::snprintf(line, sizeof line, "Ran %lld frames in %.2f s: %.1f a second",
+                static_cast<long long>(frames), seconds,
+                seconds > 0 ? double(frames) / seconds : 0.0);
+  log_line(line);
+  if (!window_gfx || frames <= 0) return;
+  const double per_frame = window_gfx->pixels_filled() / double(frames);
+  std::snprintf(line, sizeof line, "Window pixels filled: %.3f Mpx a frame (%.2f screens)",
+                per_frame / 1e6, per_frame / (double(design_w) * design_h));
+  log_line(line);
+}
+
 }  // namespace
 
 int run_app(const app_options& opts, const std::function<void(world&, const app_options&)>& setup) {
@@ -174,6 +190,9 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
       return 1;
     }
     window_gfx = std::make_unique<sdl_gfx>(window);
+    // What the player's frame rate stands on: a software rasteriser behind "opengl" costs far
+    // more than a GPU, so reports of slow play need it.
+    log_line("Renderer: " + window_gfx->renderer_name());
     device_audio = std::make_unique<sdl_audio>();
   }
   gfx& graphics = kit ? kit->graphics() : *window_gfx;
@@ -226,8 +245,10 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 tick = freq / 60;
     Uint64 next = SDL_GetPerformanceCounter();
+    const Uint64 started = next;
+    std::int64_t frames_run = 0;
     std::size_t script_pos = 0;
-    for (std::int64_t n = 1; opts.frames < 0 || n <= opts.frames; ++n) {
+    for (std::int64_t n = 1; opts.frames < 0 || n <= opts.frames; ++n, ++frames_run) {
       if (!pump_events(renderer, w, graphics)) break;
       while (script_pos < script.size() && script[script_pos].frame <= n)
         w.queue_input(script[script_pos++].ev);
@@ -246,6 +267,8 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
       }
     }
     if (w.before_exit) w.before_exit(w);
+    log_run_figures(frames_run, double(SDL_GetPerformanceCounter() - started) / double(freq),
+                    window_gfx.get());
   }
   window_gfx.reset();
   device_audio.reset();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "art/hud_art.h"
 #include "board/board_ops.h"
 #include "board/element.h"
 #include "board/glitch.h"
@@ -264,8 +265,9 @@ void game_gui::draw(gfx& g) {
     g.rectangle(170 + ol_x, top, 170 + ol_x + ol_w, ol_y, false, col, 1);
     g.rectangle(1192 - ol_w - ol_x, top, 1192 - ol_x, ol_y, false, col, 1);
   }
-  // 2. The HUD frame.
-  g.sprite(art.picture("hud_frame"), 0, 170, 0);
+  // 2. The HUD frame, band by band round the board's clear window.
+  for (const art::picture_rect& p : art::hud_frame_parts())
+    g.sprite_part(art.picture("hud_frame"), 0, p.x, p.y, p.w, p.h, 170 + p.x, p.y);
   // 3, 4. Overload warnings and the glow behind the clock.
   const blend_mode was = g.state().blend;
   g.set_blend(blend_mode::additive);
