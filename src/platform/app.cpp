@@ -37,15 +37,30 @@ int key_code(SDL_Keycode k) {
       return key_escape;
     case SDLK_F12:
       return key_f12;
+    case SDLK_F11:
+      return key_f11;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return 13;
+      return key_enter;
+    case SDLK_TAB:
+      return key_tab;
+    case SDLK_SPACE:
+      return key_space;
+    case SDLK_LEFT:
+      return key_left;
+    case SDLK_UP:
+      return key_up;
+    case SDLK_RIGHT:
+      return key_right;
+    case SDLK_DOWN:
+      return key_down;
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
-      return '-';
+      return key_minus;
     default:
       break;
   }
+  if (k >= SDLK_a && k <= SDLK_z) return int('A' + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return int('0' + (k - SDLK_0));
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return int('1' + (k - SDLK_KP_1));
   if (k == SDLK_KP_0) return '0';
@@ -85,7 +100,15 @@ bool pump_events(SDL_Renderer* renderer, world& w, gfx& g) {
         if (e.key.repeat) break;
         ev.kind = input_kind::key;
         ev.key = key_code(e.key.keysym.sym);
+        ev.mods = (e.key.keysym.mod & KMOD_SHIFT ? mod_shift : 0) |
+                  (e.key.keysym.mod & KMOD_CTRL ? mod_ctrl : 0) |
+                  (e.key.keysym.mod & KMOD_ALT ? mod_alt : 0);
         if (ev.key) w.queue_input(ev);
+        break;
+      case SDL_MOUSEWHEEL:
+        ev.kind = input_kind::wheel;
+        ev.wheel_dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        w.queue_input(ev);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||

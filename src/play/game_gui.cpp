@@ -22,6 +22,7 @@
 #include "play/beam_events.h"
 #include "play/game_mess.h"
 #include "play/game_pause.h"
+#include "play/keyboard_play.h"
 #include "play/transitions.h"
 #include "progress/store.h"
 #include "ui/draw_kit.h"
@@ -109,6 +110,7 @@ void game_gui::step() {
   globals& g = glob(w());
   ray* r = wd.first<ray>(true);
   audio& a = *wd.svc().sound;
+  keyboard_play_wheel(wd, wd.pointer().wheel);
 
   // 1. The time power-up adds a second a frame, paused or not.
   if (power_up_time > 0) {
@@ -200,6 +202,7 @@ void game_gui::beam_walked(ray& r, bool live) { apply_beam_events(*this, r, live
 // In the editor's runs Escape leaves at once for the editor; nothing of the attempt is kept.
 void game_gui::key(int code) {
   if (code == key_escape && glob(w()).editor_mode) w().goto_scene("editor");
+  keyboard_play_key(w(), code, w().key_mods());
 }
 
 void game_gui::draw_clock(gfx& g) const {
