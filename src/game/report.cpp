@@ -20,6 +20,10 @@ std::string state_report(world& w) {
   const globals& gs = glob(w);
   j["initial_menu"] = gs.initial_menu;
   j["coins"] = gs.coins;
+  if (const system_services* sys = w.svc().sys)
+    j["window"] = {{"fullscreen", sys->fullscreen()},
+                   {"width", sys->window_width()},
+                   {"height", sys->window_height()}};
   if (gs.pack_selected > 0 && gs.robot_selected > 0 && gs.level_selected_rel > 0) {
     // The stored record of the level chosen last, as the menus would show it.
     const int p = int(gs.pack_selected) - 1, r = int(gs.robot_selected) - 1,

@@ -115,6 +115,9 @@ bool pump_events(SDL_Renderer* renderer, world& w, gfx& g) {
             e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           ev.kind = input_kind::app_paused;
           w.queue_input(ev);
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          if (w.window_changed) w.window_changed(w);
+          break;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
           ev.kind = input_kind::app_resumed;
@@ -206,8 +209,10 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   if (opts.headless) {
     kit = std::make_unique<headless_kit>(pixels::real, design_w, design_h);
   } else {
-    window = SDL_CreateWindow("Voltmender", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              design_w, design_h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The first window fits the display it opens on, in the design's shape.
+    const SDL_Rect fit = fitted_window(0, design_w, design_h);
+    window = SDL_CreateWindow("Voltmender", fit.x, fit.y, fit.w, fit.h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       log_line(std::string("Cannot open the window: ") + SDL_GetError());
       return 1;

@@ -246,6 +246,15 @@ void world::handle_input(const input_event& ev) {
     default:
       break;
   }
+  // F11 and Alt+Enter toggle fullscreen wherever the player is, dialogs included.
+  if (ev.kind == input_kind::key &&
+      (ev.key == key_f11 || (ev.key == key_enter && (ev.mods & mod_alt) != 0))) {
+    if (svc_.sys) {
+      svc_.sys->set_fullscreen(!svc_.sys->fullscreen());
+      if (window_changed) window_changed(*this);
+    }
+    return;
+  }
   if (ev.kind != input_kind::key) set_pointer_from(ev);
   if (ev.kind == input_kind::press) {
     pointer_.held = true;

@@ -178,6 +178,8 @@ class world {
   std::function<void(world&)> after_frame;
   // Called once when the run ends, before the world goes (reports of the final state).
   std::function<void(world&)> before_exit;
+  // Called when the window went to or from fullscreen or was resized (to remember it).
+  std::function<void(world&)> window_changed;
 
   // -- particles, randomness -------------------------------------------------------
   particle_system& particles() { return *particles_; }

@@ -14,6 +14,7 @@
 #include "progress/inventory.h"
 #include "progress/store.h"
 #include "startup/shot_counter.h"
+#include "startup/window_state.h"
 #include "ui/focus.h"
 
 namespace vm::game {
@@ -209,6 +210,7 @@ void init::create() {
   sprite = art_registry::get().picture("maker_logo");
   define_globals(w());
   configure_view(w());
+  restore_window(w());
   set_particles(w());
   w().svc().stats->start(build().analytics_account);
   w().svc().stats->screen_view("Voltmender");

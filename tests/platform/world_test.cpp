@@ -389,12 +389,12 @@ TEST_F(world_test, keys_carry_their_modifiers_and_the_wheel_sums_a_frames_notche
   };
   auto* r = game.w().create<key_reader>(0, 0);
   game.key(key_tab, mod_shift);
-  game.key(key_enter, mod_alt);
+  game.key(key_enter, mod_ctrl);
   game.key(key_letter('q'));
   game.wheel(1);
   game.wheel(2);
   game.run(1);
-  const std::vector<std::pair<int, int>> want{{9, mod_shift}, {13, mod_alt}, {81, 0}};
+  const std::vector<std::pair<int, int>> want{{9, mod_shift}, {13, mod_ctrl}, {81, 0}};
   EXPECT_EQ(r->seen, want);
   EXPECT_DOUBLE_EQ(game.w().pointer().wheel, 3);
   game.run(1);
@@ -403,6 +403,39 @@ TEST_F(world_test, keys_carry_their_modifiers_and_the_wheel_sums_a_frames_notche
   game.wheel(-1);
   game.run(1);
   EXPECT_DOUBLE_EQ(game.w().pointer().wheel, 0);
+}
+
+// F11 and Alt+Enter belong to the window in every scene and dialog: they toggle fullscreen,
+// tell whoever remembers the window, and reach no entity. Plain Enter is the game's.
+TEST_F(world_test, f11_and_alt_enter_toggle_fullscreen_and_reach_no_entity) {
+  struct key_reader final : entity {
+    std::vector<int> seen;
+    void key(int code) override { seen.push_back(code); }
+  };
+  auto* r = game.w().create<key_reader>(0, 0);
+  int told = 0;
+  game.w().window_changed = [&](world&) { ++told; };
+  const struct {
+    int key, mods;
+    bool fullscreen_after;
+  } presses[] = {{key_f11, 0, true},
+                 {key_enter, mod_alt, false},
+                 {key_enter, 0, false},
+                 {key_f11, mod_shift, true},
+                 {key_enter, mod_alt | mod_ctrl, false}};
+  for (const auto& p : presses) {
+    game.key(p.key, p.mods);
+    game.run(1);
+    EXPECT_EQ(game.sys().fullscreen(), p.fullscreen_after) << p.key << " " << p.mods;
+  }
+  EXPECT_EQ(told, 4);
+  EXPECT_EQ(r->seen, std::vector<int>{key_enter});
+  // An open dialog does not keep the window from its key.
+  game.w().ask_yes_no("Leave?");
+  game.key(key_f11);
+  game.run(1);
+  EXPECT_TRUE(game.sys().fullscreen());
+  EXPECT_NE(game.w().prompt(), nullptr);
 }
 
 }  // namespace

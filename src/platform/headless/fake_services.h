@@ -107,6 +107,10 @@ class fake_system final : public system_services {
     window_w = w;
     window_h = h;
   }
+  int window_width() const override { return window_w; }
+  int window_height() const override { return window_h; }
+  bool fullscreen() const override { return fullscreen_; }
+  void set_fullscreen(bool on) override { fullscreen_ = on; }
   bool open_url(const std::string& url) override {
     opened_urls.push_back(url);
     return true;
@@ -137,6 +141,7 @@ class fake_system final : public system_services {
   std::string clipboard_;
   double now_ = 1.8e9;
   bool end_ = false;
+  bool fullscreen_ = false;
 };
 
 }  // namespace vm

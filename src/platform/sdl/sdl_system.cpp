@@ -1,6 +1,7 @@
 // SDL system services: platform name, locale, display, links and clipboard.
 #include "platform/sdl/sdl_system.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -41,8 +42,46 @@ int sdl_system::display_height() const {
   return 768;
 }
 
+SDL_Rect fitted_window(int display, int w, int h) {
+  SDL_Rect usable{0, 0, w, h};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+  const double scale =
+      std::min({1.0, 0.9 * usable.w / std::max(w, 1), 0.9 * usable.h / std::max(h, 1)});
+  const int fw = std::max(1, int(w * scale));
+  const int fh = std::max(1, int(h * scale));
+  return {usable.x + (usable.w - fw) / 2, usable.y + (usable.h - fh) / 2, fw, fh};
+}
+
 void sdl_system::set_window_size(int w, int h) {
-  if (window_) SDL_SetWindowSize(window_, w, h);
+  if (!window_) return;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  const SDL_Rect r = fitted_window(display, w, h);
+  SDL_SetWindowSize(window_, r.w, r.h);
+  SDL_SetWindowPosition(window_, r.x, r.y);
+}
+
+int sdl_system::window_width() const {
+  int w = 1366, h = 768;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return w;
+}
+
+int sdl_system::window_height() const {
+  int w = 1366, h = 768;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return h;
+}
+
+bool sdl_system::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void sdl_system::set_fullscreen(bool on) {
+  if (!window_ || on == fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log_line(std::string("Cannot change to ") + (on ? "fullscreen" : "a window") + ": " +
+             SDL_GetError());
 }
 
 bool sdl_system::open_url(const std::string& url) {

@@ -7,6 +7,10 @@
 
 namespace vm {
 
+// The largest size of the shape w by h that fits the usable area of a display (at most 90 % of
+// it each way, never larger than asked), and where it stands centred there.
+SDL_Rect fitted_window(int display, int w, int h);
+
 class sdl_system final : public system_services {
  public:
   // window may be null (headless runs): the display is then the design size.
@@ -16,6 +20,10 @@ class sdl_system final : public system_services {
   int display_width() const override;
   int display_height() const override;
   void set_window_size(int w, int h) override;
+  int window_width() const override;
+  int window_height() const override;
+  bool fullscreen() const override;
+  void set_fullscreen(bool on) override;
   bool open_url(const std::string& url) override;
   void set_clipboard(const std::string& text) override;
   std::string clipboard() const override;

@@ -1,0 +1,51 @@
+# F11 in a real window (SDL's dummy video driver) goes fullscreen, the next start comes back
+# fullscreen, and F11 again returns to a window whose size the following start keeps.
+# -DGAME=<voltmender> -DWORK=<dir>
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/save")
+file(WRITE "${WORK}/f11.txt" "20 key 122\n")
+function(run_game name script)
+  set(script_args "")
+  if(script)
+    set(script_args --script "${WORK}/f11.txt")
+  endif()
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+            "${GAME}" --save-dir "${WORK}/save" ${script_args} --frames 40
+            --report "${WORK}/${name}.json"
+    RESULT_VARIABLE code OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "${name}: the game exited with ${code}")
+  endif()
+  file(READ "${WORK}/${name}.json" report)
+  string(JSON full GET "${report}" window fullscreen)
+  string(JSON width GET "${report}" window width)
+  set(full "${full}" PARENT_SCOPE)
+  set(width "${width}" PARENT_SCOPE)
+endfunction()
+
+run_game(first_window OFF)
+if(NOT full STREQUAL "OFF" AND NOT full STREQUAL "false")
+  message(FATAL_ERROR "the first start is already fullscreen")
+endif()
+set(window_width "${width}")
+# SDL's dummy display is 1024 by 768: the 1366-wide design opens at 90 % of its width.
+if(window_width GREATER 922)
+  message(FATAL_ERROR "the first window is ${window_width} wide, wider than fits the display")
+endif()
+run_game(toggled_on ON)
+if(NOT full)
+  message(FATAL_ERROR "F11 did not go fullscreen")
+endif()
+run_game(restarted OFF)
+if(NOT full)
+  message(FATAL_ERROR "the next start did not come back fullscreen")
+endif()
+run_game(toggled_off ON)
+if(full)
+  message(FATAL_ERROR "F11 again did not return to a window")
+endif()
+run_game(restarted_windowed OFF)
+if(full OR NOT width EQUAL window_width)
+  message(FATAL_ERROR "the window came back as fullscreen ${full}, ${width} wide, not ${window_width}")
+endif()
