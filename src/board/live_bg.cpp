@@ -84,6 +84,11 @@ void backg_cell::step() {
 }
 
 void backg_cell::paint(gfx& g, int frame, colour tint) const {
+  paint(g, sprite, x, y, size_w, size_h, frame, tint);
+}
+
+void backg_cell::paint(gfx& g, picture_id sprite, double x, double y, double size_w, double size_h,
+                       int frame, colour tint) {
   g.sprite(sprite, frame, x, y, size_w, size_h, 0, tint, 1);
 }
 
@@ -112,16 +117,24 @@ void live_bg::draw(gfx& g) {
     return;
   }
   if (now != painted_) {
+    looks_.clear();
+    for (const backg_cell* c : cells)
+      looks_.push_back({c->sprite, c->x, c->y, c->size_w, c->size_h});
+    painted_ = now;
+    stale_ = true;
+  }
+  if (stale_ && !g.frame_unseen()) {
     const draw_state was = g.state();
     g.canvas_target(canvas_);
     // Opaque black, as the screen below is, so the canvas holds what the screen would.
     g.canvas_clear(c_black, 1);
     g.set_blend(blend_mode::normal);
-    g.set_offset(-v.x, -v.y);
-    for (const backg_cell* c : cells) c->paint(g, now.frame, now.tint);
+    g.set_offset(-painted_.view_x, -painted_.view_y);
+    for (const cell_look& l : looks_)
+      backg_cell::paint(g, l.sprite, l.x, l.y, l.size_w, l.size_h, painted_.frame, painted_.tint);
     g.canvas_reset();
     g.state() = was;
-    painted_ = now;
+    stale_ = false;
   }
   // The canvas is opaque throughout, so it replaces the cleared screen without blending.
   const blend_mode was = g.state().blend;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/entity.h"
 #include "platform/gfx.h"
@@ -12,7 +13,9 @@ namespace vm::game {
 // starts from, and the canvas is what each frame draws: scaling and tinting fifty cells costs
 // a software renderer more than the rest of the frame. The canvas is painted again when the
 // tint, the cells' look, the view or the set of cells changes, and with each breath step: the
-// cells swell every frame, the picture follows them every `breath_frames` frames.
+// cells swell every frame, the picture follows them every `breath_frames` frames. On a frame
+// nobody will see, the cells' looks are noted but not painted: the next frame that is seen
+// paints what was noted, so its picture is the one a run painting every step shows.
 class live_bg final : public entity {
  public:
   static constexpr int breath_frames = 4;
@@ -36,8 +39,14 @@ class live_bg final : public entity {
     std::int64_t breath = -1;
     bool operator==(const painting&) const = default;
   };
+  struct cell_look {
+    picture_id sprite;
+    double x, y, size_w, size_h;
+  };
   canvas_id canvas_ = no_canvas;
-  painting painted_;
+  painting painted_;  // what the canvas holds, or is to hold once `stale_` is painted
+  std::vector<cell_look> looks_;
+  bool stale_ = false;
 };
 
 class backg_cell final : public entity {
@@ -54,6 +63,9 @@ class backg_cell final : public entity {
   void draw(gfx&) override {}
   // Draws the cell as it looks now.
   void paint(gfx& g, int picture_frame, colour tint) const;
+  // Draws a cell as it looked once.
+  static void paint(gfx& g, picture_id sprite, double x, double y, double size_w, double size_h,
+                    int picture_frame, colour tint);
 
   // The look of the level within its robot: three that follow one another.
   static int picture_frame(double level_selected_rel);

@@ -93,6 +93,9 @@ class gfx {
   // Whether a picture of the frame about to be drawn will be saved; the world says so before
   // each frame's drawing and sets it back once the frame is presented.
   void set_picture_due(bool due) { picture_due_ = due; }
+  // Nobody will see the screen's pixels of this frame. A canvas that only feeds the screen
+  // may then be left as it is, to be painted on the next frame that is seen.
+  bool frame_unseen() const { return skip_unseen_ && !picture_due_; }
 
   // -- pictures --------------------------------------------------------------
   // Draws frame `frame` (wrapped into the picture's frame count) with its
@@ -191,9 +194,6 @@ class gfx {
   }
 
  protected:
-  // Nobody will see the screen's pixels of this frame.
-  bool frame_unseen() const { return skip_unseen_ && !picture_due_; }
-
   draw_state state_;
   double off_x_ = 0;
   double off_y_ = 0;
