@@ -35,18 +35,7 @@ int level_under(double mx, double my) {
 void start_selected_level(world& w, int level_pressed) {
   globals& g = glob(w);
   play_sfx(w, "click");
-  kv_map& s = g.player_scope;
-  const double games = map_inc_value(s, "stats_games");
-  if (games == 6 || games == 26 || games == 51) achievement_do(w, 4);
-  if (get_scope(w, "stats_lastlevel") != level_pressed) {
-    s.set("stats_underdog", 0);
-    s.set("stats_lastlevel", level_pressed);
-  }
-  if (get_scope(w, "stats_lastrobot") != g.robot_selected) {
-    s.set("stats_lastrobot", g.robot_selected);
-    s.set("stats_perfectrobot", std::pow(2.0, g.rs_levels) - 1);
-  }
-  save_player_scope(w);
+  count_level_start(w, level_pressed);
   g.level_selected_rel = level_pressed + 1;
   g.level_selected = robot_level(w.places, int(g.pack_selected) - 1, int(g.robot_selected) - 1,
                                  int(g.level_selected_rel));
