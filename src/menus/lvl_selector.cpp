@@ -106,8 +106,11 @@ void lvl_selector::refresh(gfx& g) {
     const double iy = 66 + row_pitch * (i / 4);
     g.sprite(button, 0, ix, iy);
     const double lp = get_scope(w(), level_key(pack, robot, i, "perc"));
+    // The level's number over its percentage, as the HUD numbers it (from 1 within the robot).
     g.set_font(font_role::medium_menu);
-    text_sourronded(g, ix, iy, percent_text(lp), truthy(bit_get(map, i)) ? c_green : c_red);
+    text_sourronded(g, ix, iy - 13, std::to_string(i + 1), c_white);
+    g.set_font(font_role::small_menu);
+    text_sourronded(g, ix, iy + 18, percent_text(lp), truthy(bit_get(map, i)) ? c_green : c_red);
   }
   g.canvas_reset();
 }
