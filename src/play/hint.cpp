@@ -40,6 +40,10 @@ solver::sim_state hint_board(const world& w) {
   s.active = true;
   s.selected = -1;
   s.counter = {0, 0};
+  // The clock's timer runs on under the panel and play resumes only once the panel has gone,
+  // so the next second may be taken at any frame: counting it taken at once, a hinted win is
+  // never one the clock runs out on.
+  s.clock_timer = 1;
   return s;
 }
 

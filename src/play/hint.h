@@ -7,7 +7,8 @@
 
 namespace vm::game {
 
-// The board of the attempt as play will resume it: live, nothing selected, no button held.
+// The board of the attempt as play will resume it: live, nothing selected, no button held, the
+// clock's next second due at once.
 solver::sim_state hint_board(const world& w);
 
 // Asks the solver, through the job service, for the first move of a shortest win from the
