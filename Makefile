@@ -4,7 +4,8 @@ SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run edit test shuffle build bench sanitize deps format style clean
+.PHONY: run edit test shuffle build bench measure sanitize deps format style clean levels-report \
+	levels-pool
 
 deps:
 	@scripts/install-deps
@@ -43,10 +44,26 @@ shuffle: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=1 || exit 1; done
 
+# The game in a window under Xvfb (Mesa's software OpenGL): CPU, frame rate, fill and memory
+# of the title and of play on level 8.
+measure: build
+	@scripts/install-deps measure
+	scripts/measure-window $(BUILD)/voltmender
+
 sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DVM_SANITIZE=ON -DVM_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The level set's report and contact sheet, in docs/levels.
+levels-report: build
+	$(BUILD)/voltmender-report --data-dir data --out docs/levels
+
+# The generator's candidates, from fixed seeds (then: voltmender-generate place --pool FILE).
+levels-pool: build
+	$(BUILD)/voltmender-generate pool --seed 1 --count 320 --jobs 8 --out $(BUILD)/pool1.tsv
+	$(BUILD)/voltmender-generate pool --seed 2 --count 1800 --jobs 8 --out $(BUILD)/pool2.tsv
+	cat $(BUILD)/pool1.tsv $(BUILD)/pool2.tsv > $(BUILD)/pool.tsv
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

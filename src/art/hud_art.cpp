@@ -246,6 +246,12 @@ void paint_warning_lamp(image& img, point c) {
   img.glow(c.x, c.y, 20, danger_red, 0.12);
 }
 
+std::array<picture_rect, 4> hud_frame_parts() {
+  constexpr int w = 1022, h = 768;
+  constexpr int x0 = int(board_x0), y0 = int(board_y0), x1 = int(board_x1), y1 = int(board_y1);
+  return {{{0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}}};
+}
+
 void register_hud_art() {
   auto& reg = art_registry::get();
   reg.add_picture({"hud_frame", 1022, 768, 0, 0, 1, paint_hud_frame});

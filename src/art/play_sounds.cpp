@@ -468,6 +468,15 @@ void lead(loop_track& L, std::size_t at, double len, double hz, double gain) {
 
 // Rounds off the loudest peaks (a higher drive rounds off more), starts the loop at a quiet
 // zero crossing and sets its level.
+// Plays one part of a loop into a track of its own and mixes it in at `gain`: parts are
+// played one after another, so only one part's samples are held beside the mix.
+template <class Play>
+void play_part(loop_track& mix, double gain, const Play& play) {
+  loop_track part(int(mix.step_at(1)), int(mix.size() / mix.step_at(16)));
+  play(part);
+  part.mix_into(mix, gain);
+}
+
 pcm finish(const loop_track& mix, double drive) {
   double loudest = 0;
   for (const double v : mix.samples()) loudest = std::max(loudest, std::fabs(v));
@@ -486,7 +495,7 @@ pcm menu_music() {
   // 84 beats a minute: a sixteenth is 7875 samples; eight bars make 22.9 seconds.
   constexpr int step = 7875;
   constexpr int bars = 8;
-  loop_track pads(step, bars), keys(step, bars), low(step, bars), mix(step, bars);
+  loop_track mix(step, bars);
   struct chord {
     int root;
     std::array<int, 4> tones;
@@ -499,27 +508,35 @@ pcm menu_music() {
                                         {38, {53, 57, 60, 64}},
                                         {41, {53, 57, 60, 67}},
                                         {40, {52, 57, 59, 64}}}};
-  const double bar_s = 16 * pads.step_seconds();
+  const double bar_s = 16 * mix.step_seconds();
   const int arp[8] = {0, 2, 1, 3, 2, 4, 3, 1};
-  for (int b = 0; b < bars; ++b) {
-    const chord& c = chords[std::size_t(b)];
-    for (const int t : c.tones) pad(pads, pads.step_at(b * 16), bar_s, note_hz(t), 0.16, 900);
-    bass(low, low.step_at(b * 16), bar_s * 0.9, note_hz(c.root), 0.5, 300);
-    for (int k = 0; k < 8; ++k) {
-      const int idx = arp[k];
-      const int tone = idx < 4 ? c.tones[std::size_t(idx)] + 12 : c.tones[0] + 24;
-      pluck(keys, keys.step_at(b * 16 + 2 * k), note_hz(tone), k % 2 == 0 ? 0.22 : 0.15, 0.22);
+  play_part(mix, 1.0, [&](loop_track& pads) {
+    for (const chord& c : chords) {
+      const std::size_t b = std::size_t(&c - chords.data());
+      for (const int t : c.tones)
+        pad(pads, pads.step_at(int(b) * 16), bar_s, note_hz(t), 0.16, 900);
     }
-    // A far-off bell answers every other bar.
-    if (b % 2 == 1) {
-      pluck(keys, keys.step_at(b * 16 + 10), note_hz(c.tones[3] + 24), 0.1, 0.5);
+    pads.echo(pads.step_at(12), 0.25);
+  });
+  play_part(mix, 0.9, [&](loop_track& keys) {
+    for (int b = 0; b < bars; ++b) {
+      const chord& c = chords[std::size_t(b)];
+      for (int k = 0; k < 8; ++k) {
+        const int idx = arp[k];
+        const int tone = idx < 4 ? c.tones[std::size_t(idx)] + 12 : c.tones[0] + 24;
+        pluck(keys, keys.step_at(b * 16 + 2 * k), note_hz(tone), k % 2 == 0 ? 0.22 : 0.15, 0.22);
+      }
+      // A far-off bell answers every other bar.
+      if (b % 2 == 1) {
+        pluck(keys, keys.step_at(b * 16 + 10), note_hz(c.tones[3] + 24), 0.1, 0.5);
+      }
     }
-  }
-  keys.echo(keys.step_at(6), 0.38);
-  pads.echo(pads.step_at(12), 0.25);
-  pads.mix_into(mix, 1.0);
-  keys.mix_into(mix, 0.9);
-  low.mix_into(mix, 0.7);
+    keys.echo(keys.step_at(6), 0.38);
+  });
+  play_part(mix, 0.7, [&](loop_track& low) {
+    for (int b = 0; b < bars; ++b)
+      bass(low, low.step_at(b * 16), bar_s * 0.9, note_hz(chords[std::size_t(b)].root), 0.5, 300);
+  });
   return finish(mix, 0.6);
 }
 
@@ -527,7 +544,7 @@ pcm play_music() {
   // 126 beats a minute: a sixteenth is 5250 samples; twelve bars make 22.9 seconds.
   constexpr int step = 5250;
   constexpr int bars = 12;
-  loop_track drums(step, bars), low(step, bars), arp(step, bars), pads(step, bars), mix(step, bars);
+  loop_track mix(step, bars);
   struct chord {
     int root;
     std::array<int, 3> tones;
@@ -535,36 +552,48 @@ pcm play_music() {
   const chord dm{38, {62, 65, 69}}, bb{34, {58, 62, 65}}, cm{36, {60, 64, 67}},
       gm{43, {55, 58, 62}}, am{45, {57, 61, 64}};
   const std::array<chord, bars> chords{dm, dm, bb, bb, cm, cm, dm, dm, gm, gm, am, am};
-  const double bar_s = 16 * drums.step_seconds();
+  const double sixteenth_s = mix.step_seconds();
+  const double bar_s = 16 * sixteenth_s;
   const int bass_line[16] = {0, 0, 12, 0, 0, 12, 0, 0, 0, 0, 12, 0, 0, 12, 0, 10};
   const int arp_line[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 4, 3, 2, 1, 2, 3};
-  for (int b = 0; b < bars; ++b) {
-    const chord& c = chords[std::size_t(b)];
-    for (int s = 0; s < 16; ++s) {
-      const int at = b * 16 + s;
+  play_part(mix, 1.0, [&](loop_track& drums) {
+    for (int at = 0; at < bars * 16; ++at) {
+      const int s = at % 16;
       if (s % 4 == 0) kick(drums, drums.step_at(at), 0.9);
       if (s == 4 || s == 12) clap(drums, drums.step_at(at), 0.45, std::uint32_t(at));
       const bool open = s == 14;
       hat(drums, drums.step_at(at), s % 2 == 1 ? 0.22 : 0.11, open ? 0.09 : 0.022,
           std::uint32_t(at));
+    }
+  });
+  play_part(mix, 0.9, [&](loop_track& low) {
+    for (int at = 0; at < bars * 16; ++at) {
+      const int s = at % 16;
       // The bass leaves room for the kick on the beat.
       if (s % 4 != 0) {
-        bass(low, low.step_at(at), drums.step_seconds() * 0.7, note_hz(c.root + bass_line[s]),
-             s % 4 == 2 ? 0.55 : 0.42, 1800);
-      }
-      if (b >= 2 || s >= 8) {
-        const int idx = arp_line[s];
-        const int tone = idx < 3 ? c.tones[std::size_t(idx)] : c.tones[std::size_t(idx - 3)] + 12;
-        lead(arp, arp.step_at(at), drums.step_seconds() * 0.6, note_hz(tone), 0.16);
+        bass(low, low.step_at(at), sixteenth_s * 0.7,
+             note_hz(chords[std::size_t(at / 16)].root + bass_line[s]), s % 4 == 2 ? 0.55 : 0.42,
+             1800);
       }
     }
-    for (const int t : c.tones) pad(pads, pads.step_at(b * 16), bar_s, note_hz(t - 12), 0.07, 700);
-  }
-  arp.echo(arp.step_at(3), 0.3);
-  drums.mix_into(mix, 1.0);
-  low.mix_into(mix, 0.9);
-  arp.mix_into(mix, 0.8);
-  pads.mix_into(mix, 1.0);
+  });
+  play_part(mix, 0.8, [&](loop_track& arp) {
+    // In the first two bars the lead plays only their second halves.
+    for (int at = 8; at < bars * 16; ++at) {
+      if (at / 16 < 2 && at % 16 < 8) continue;
+      const chord& c = chords[std::size_t(at / 16)];
+      const int idx = arp_line[at % 16];
+      const int tone = idx < 3 ? c.tones[std::size_t(idx)] : c.tones[std::size_t(idx - 3)] + 12;
+      lead(arp, arp.step_at(at), sixteenth_s * 0.6, note_hz(tone), 0.16);
+    }
+    arp.echo(arp.step_at(3), 0.3);
+  });
+  play_part(mix, 1.0, [&](loop_track& pads) {
+    for (int b = 0; b < bars; ++b) {
+      for (const int t : chords[std::size_t(b)].tones)
+        pad(pads, pads.step_at(b * 16), bar_s, note_hz(t - 12), 0.07, 700);
+    }
+  });
   return finish(mix, 1.4);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "board/controller.h"
 #include "content/globals.h"
@@ -17,7 +18,8 @@ void live_bg::create() {
   color = colour{0, 255, 255};
   gb = 255;
   r = 0;
-  depth = 1000;
+  // Where the cells stand, so the canvas takes their place in the drawing order.
+  depth = 1001;
   world& wd = w();
   const int columns = int(idiv(wd.current().width, 130));
   const int rows = int(idiv(wd.current().height, 130));
@@ -81,10 +83,57 @@ void backg_cell::step() {
   }
 }
 
-void backg_cell::draw(gfx& g) {
-  const live_bg* b = w().get<live_bg>(bg);
-  g.sprite(sprite, picture_frame(glob(w()).level_selected_rel), x, y, size_w, size_h, 0,
-           b ? b->color : c_cyan, 1);
+void backg_cell::paint(gfx& g, int frame, colour tint) const {
+  g.sprite(sprite, frame, x, y, size_w, size_h, 0, tint, 1);
+}
+
+void live_bg::draw(gfx& g) {
+  world& wd = w();
+  const view& v = wd.current_view();
+  std::vector<const backg_cell*> cells;
+  for (const backg_cell* c : wd.each<backg_cell>())
+    if (c->bg == id() && c->visible) cells.push_back(c);
+  const painting now{color,        backg_cell::picture_frame(glob(wd).level_selected_rel),
+                     v.x,          v.y,
+                     v.w,          v.h,
+                     cells.size(), wd.frame_count() / breath_frames};
+  const int cw = std::max(1, int(std::ceil(v.w))), ch = std::max(1, int(std::ceil(v.h)));
+  if (g.canvas_exists(canvas_) && (painted_.view_w != v.w || painted_.view_h != v.h)) {
+    g.canvas_free(canvas_);
+    canvas_ = no_canvas;
+  }
+  if (!g.canvas_exists(canvas_)) {
+    canvas_ = g.canvas_create(cw, ch);
+    painted_ = painting{};
+  }
+  if (!g.canvas_exists(canvas_)) {
+    // No canvas on this device: the cells go straight on the screen.
+    for (const backg_cell* c : cells) c->paint(g, now.frame, color);
+    return;
+  }
+  if (now != painted_) {
+    const draw_state was = g.state();
+    g.canvas_target(canvas_);
+    // Opaque black, as the screen below is, so the canvas holds what the screen would.
+    g.canvas_clear(c_black, 1);
+    g.set_blend(blend_mode::normal);
+    g.set_offset(-v.x, -v.y);
+    for (const backg_cell* c : cells) c->paint(g, now.frame, now.tint);
+    g.canvas_reset();
+    g.state() = was;
+    painted_ = now;
+  }
+  // The canvas is opaque throughout, so it replaces the cleared screen without blending.
+  const blend_mode was = g.state().blend;
+  g.set_blend(blend_mode::replace);
+  g.canvas_draw(canvas_, v.x, v.y);
+  g.set_blend(was);
+}
+
+void live_bg::removed() {
+  gfx& g = w().g();
+  if (g.canvas_exists(canvas_)) g.canvas_free(canvas_);
+  canvas_ = no_canvas;
 }
 
 }  // namespace vm::game

@@ -2,6 +2,8 @@
 // own meter, and hands what the walk met to the controller.
 #include "board/ray.h"
 
+#include <vector>
+
 #include "board/controller.h"
 #include "board/element.h"
 #include "board/geometry.h"
@@ -82,19 +84,25 @@ void ray::draw(gfx& g) {
   auto glow = [&](const ray_point& p, double r, double a) {
     g.circle(p.x + origin.x + 1, p.y + origin.y + 1, r, false, c, c_black, a);
   };
+  // Light adds up the same in any order, so every segment's 17 lines go to the device in one
+  // batch and the teleport glows after them.
+  std::vector<line_piece> beam_lines;
+  beam_lines.reserve(17 * ray_coords.size());
   for (std::size_t i = 1; i < ray_coords.size(); ++i) {
     const ray_point& a = ray_coords[i - 1];
     const ray_point& b = ray_coords[i];
-    if (b.flag == 1) {
-      for (int k = 1; k <= 17; ++k) {
-        g.line(a.x + origin.x, a.y + origin.y, b.x + origin.x, b.y + origin.y, 2 * k, c, c,
-               k <= 4 ? 0.16 : 0.02);
-      }
-    } else {
-      for (const ray_point* p : {&b, &a}) {
-        glow(*p, 36, 0.2);
-        glow(*p, 12, 0.5);
-      }
+    if (b.flag != 1) continue;
+    for (int k = 1; k <= 17; ++k) {
+      beam_lines.push_back({a.x + origin.x, a.y + origin.y, b.x + origin.x, b.y + origin.y, 2.0 * k,
+                            c, c, k <= 4 ? 0.16 : 0.02});
+    }
+  }
+  g.lines(beam_lines);
+  for (std::size_t i = 1; i < ray_coords.size(); ++i) {
+    if (ray_coords[i].flag == 1) continue;
+    for (const ray_point* p : {&ray_coords[i], &ray_coords[i - 1]}) {
+      glow(*p, 36, 0.2);
+      glow(*p, 12, 0.5);
     }
   }
   glow(ray_coords.back(), 36, 0.5);

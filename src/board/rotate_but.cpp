@@ -1,4 +1,4 @@
-// The counter keeps its count between presses, so a short tap may finish an earlier count.
+// A hold is counted from its press and forgotten on its release, so no press finishes another's.
 #include "board/rotate_but.h"
 
 #include "board/controller.h"
@@ -10,6 +10,18 @@
 #include "platform/world.h"
 
 namespace vm::game {
+
+bool rotate_hold_frame(int& held) {
+  held += 1;
+  if (held > rotate_repeat_delay + rotate_repeat_every) held = rotate_repeat_delay + 1;
+  return held == 1 || held == rotate_repeat_delay + 1;
+}
+
+int frames_before_next_turn(int held) {
+  int k = 0;
+  while (!rotate_hold_frame(held)) ++k;
+  return k;
+}
 
 void rotate_but::create() {
   sprite = art_registry::get().picture("rotate_button");
@@ -30,13 +42,12 @@ int rotate_but::direction() const { return x < w().current().width / 2.0 ? 1 : -
 void rotate_but::step() {
   mirror* m = w().get<mirror>(glob(w()).selected);
   const pointer_state& p = w().pointer();
-  if (!m || !controller_active(w()) || !p.held || !press_off_board) return;
-  if (point_distance(x, y, p.x, p.y) > 75) return;
-  counter += 1;
-  if (counter > 3) {
+  if (!m || !controller_active(w()) || !p.held || !press_off_board ||
+      point_distance(x, y, p.x, p.y) > 75) {
     counter = 0;
-    m->turn(direction());
+    return;
   }
+  if (rotate_hold_frame(counter)) m->turn(direction());
 }
 
 void rotate_but::draw(gfx& g) {

@@ -78,6 +78,12 @@ void lvl_selector::step() {
   }
 }
 
+void lvl_selector::focus_targets(std::vector<focus_target>& out) const {
+  if (menu_which(w()) == -1) return;
+  for (int i = 0; i < int(glob(w()).rs_levels); ++i)
+    out.push_back({{x + 305 + column_pitch * (i % 4), y + 50 + row_pitch * (i / 4), 130, 133}});
+}
+
 void lvl_selector::refresh(gfx& g) {
   if (!g.canvas_exists(surf)) surf = g.canvas_create(1024, 512);
   if (!g.canvas_exists(surf)) return;

@@ -4,10 +4,11 @@
 #include "menus/selector_frame.h"
 #include "platform/entity.h"
 #include "platform/gfx.h"
+#include "ui/focus.h"
 
 namespace vm::game {
 
-class lvl_selector final : public selector_frame {
+class lvl_selector final : public selector_frame, public focusable {
  public:
   double pressed = 0;
   double press_x = -1;
@@ -21,6 +22,8 @@ class lvl_selector final : public selector_frame {
   void draw(gfx& g) override;
   void removed() override;
   void refresh(gfx& g);
+  // One a level button.
+  void focus_targets(std::vector<focus_target>& out) const override;
 };
 
 // The level under a point of the press area, from its top-left corner: 4 x row + column.

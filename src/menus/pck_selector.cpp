@@ -135,6 +135,15 @@ void pck_frame::step() {
   }
 }
 
+void pck_frame::focus_targets(std::vector<focus_target>& out) const {
+  const world& wd = w();
+  const pck_selector* sel = wd.get<pck_selector>(selector);
+  const scroll* s = sel ? wd.get<scroll>(sel->my_scroll) : nullptr;
+  if (!s || menu_which(w()) != 10) return;
+  out.push_back(
+      {{s->x - s->x_offset + card_pitch * (my_number - 1), sel->y + 40, width, height}, s->id()});
+}
+
 void pck_frame::refresh(gfx& g) {
   const world& wd = w();
   const pck_selector* sel = wd.get<pck_selector>(selector);

@@ -4,6 +4,7 @@
 #include "menus/selector_frame.h"
 #include "platform/entity.h"
 #include "platform/gfx.h"
+#include "ui/focus.h"
 
 namespace vm::game {
 
@@ -16,7 +17,7 @@ class pck_selector final : public selector_frame {
   void removed() override;
 };
 
-class pck_frame final : public entity {
+class pck_frame final : public entity, public focusable {
  public:
   double my_number = 0;  // pack index + 1
   double width = 230;
@@ -34,6 +35,7 @@ class pck_frame final : public entity {
   void draw(gfx&) override {}
   // Draws the card into the selector's canvas (nothing when the canvas does not exist).
   void refresh(gfx& g);
+  void focus_targets(std::vector<focus_target>& out) const override;
 };
 
 // Creates the pack selector with its top-left corner at (x, y) and its cards.

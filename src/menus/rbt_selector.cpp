@@ -102,6 +102,15 @@ void rbt_selector::step() {
   }
 }
 
+void rbt_selector::focus_targets(std::vector<focus_target>& out) const {
+  const scroll* s = w().get<scroll>(my_scroll);
+  if (!s || menu_which(w()) == -1) return;
+  for (int i = 0; i < int(robots); ++i)
+    out.push_back(
+        {{s->x + robot_cell_w * (i % 3), s->y - s->y_offset + robot_cell_h * (i / 3), 271, 224},
+         s->id()});
+}
+
 void rbt_selector::refresh(gfx& g) {
   if (!g.canvas_exists(surf)) surf = g.canvas_create(1024, 1024);
   if (!g.canvas_exists(surf)) return;

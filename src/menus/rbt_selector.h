@@ -4,13 +4,14 @@
 #include "menus/selector_frame.h"
 #include "platform/entity.h"
 #include "platform/gfx.h"
+#include "ui/focus.h"
 
 namespace vm::game {
 
 inline constexpr double robot_cell_w = 285;
 inline constexpr double robot_cell_h = 230;
 
-class rbt_selector final : public selector_frame {
+class rbt_selector final : public selector_frame, public focusable {
  public:
   double robots = 0;
   double pressed = 0;
@@ -23,6 +24,8 @@ class rbt_selector final : public selector_frame {
   void draw(gfx& g) override;
   void removed() override;
   void refresh(gfx& g);
+  // One a robot card, inside the scroll view.
+  void focus_targets(std::vector<focus_target>& out) const override;
 };
 
 // The scroll offset the list opens at: the row of the first robot with unfinished levels 70

@@ -25,6 +25,10 @@ void tap_to_start::create() {
   alpha_var = -0.05;
 }
 
+void tap_to_start::focus_targets(std::vector<focus_target>& out) const {
+  if (has_extent()) out.push_back({bounds()});
+}
+
 void tap_to_start::release() {
   if (confirm_open(w())) return;
   world& wd = w();

@@ -4,10 +4,11 @@
 #include "platform/entity.h"
 #include "platform/gfx.h"
 #include "ui/buttons.h"
+#include "ui/focus.h"
 
 namespace vm::game {
 
-class tap_to_start final : public entity {
+class tap_to_start final : public entity, public focusable {
  public:
   // entity::alpha is the glow's opacity; it steps by alpha_var between 1 and 0.4.
   double alpha_var = -0.05;
@@ -15,6 +16,7 @@ class tap_to_start final : public entity {
   void create() override;
   void release() override;
   void draw(gfx& g) override;
+  void focus_targets(std::vector<focus_target>& out) const override;
 };
 
 // Absent on iOS, where a game does not quit itself.

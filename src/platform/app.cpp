@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -36,15 +37,30 @@ int key_code(SDL_Keycode k) {
       return key_escape;
     case SDLK_F12:
       return key_f12;
+    case SDLK_F11:
+      return key_f11;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return 13;
+      return key_enter;
+    case SDLK_TAB:
+      return key_tab;
+    case SDLK_SPACE:
+      return key_space;
+    case SDLK_LEFT:
+      return key_left;
+    case SDLK_UP:
+      return key_up;
+    case SDLK_RIGHT:
+      return key_right;
+    case SDLK_DOWN:
+      return key_down;
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
-      return '-';
+      return key_minus;
     default:
       break;
   }
+  if (k >= SDLK_a && k <= SDLK_z) return int('A' + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return int('0' + (k - SDLK_0));
   if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return int('1' + (k - SDLK_KP_1));
   if (k == SDLK_KP_0) return '0';
@@ -84,7 +100,15 @@ bool pump_events(SDL_Renderer* renderer, world& w, gfx& g) {
         if (e.key.repeat) break;
         ev.kind = input_kind::key;
         ev.key = key_code(e.key.keysym.sym);
+        ev.mods = (e.key.keysym.mod & KMOD_SHIFT ? mod_shift : 0) |
+                  (e.key.keysym.mod & KMOD_CTRL ? mod_ctrl : 0) |
+                  (e.key.keysym.mod & KMOD_ALT ? mod_alt : 0);
         if (ev.key) w.queue_input(ev);
+        break;
+      case SDL_MOUSEWHEEL:
+        ev.kind = input_kind::wheel;
+        ev.wheel_dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        w.queue_input(ev);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
@@ -135,6 +159,21 @@ std::string default_data_dir() {
   return dir;
 }
 
+// The frame rate the run kept and, in a window, the fill each frame cost: what
+// scripts/measure-window reads back from the log.
+void log_run_figures(std::int64_t frames, double seconds, const sdl_gfx* window_gfx) {
+  char line[160];
+  std::snprintf(line, sizeof line, "Ran %lld frames in %.2f s: %.1f a second",
+                static_cast<long long>(frames), seconds,
+                seconds > 0 ? double(frames) / seconds : 0.0);
+  log_line(line);
+  if (!window_gfx || frames <= 0) return;
+  const double per_frame = window_gfx->pixels_filled() / double(frames);
+  std::snprintf(line, sizeof line, "Window pixels filled: %.3f Mpx a frame (%.2f screens)",
+                per_frame / 1e6, per_frame / (double(design_w) * design_h));
+  log_line(line);
+}
+
 }  // namespace
 
 int run_app(const app_options& opts, const std::function<void(world&, const app_options&)>& setup) {
@@ -174,6 +213,9 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
       return 1;
     }
     window_gfx = std::make_unique<sdl_gfx>(window);
+    // What the player's frame rate stands on: a software rasteriser behind "opengl" costs far
+    // more than a GPU, so reports of slow play need it.
+    log_line("Renderer: " + window_gfx->renderer_name());
     device_audio = std::make_unique<sdl_audio>();
   }
   gfx& graphics = kit ? kit->graphics() : *window_gfx;
@@ -226,8 +268,10 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 tick = freq / 60;
     Uint64 next = SDL_GetPerformanceCounter();
+    const Uint64 started = next;
+    std::int64_t frames_run = 0;
     std::size_t script_pos = 0;
-    for (std::int64_t n = 1; opts.frames < 0 || n <= opts.frames; ++n) {
+    for (std::int64_t n = 1; opts.frames < 0 || n <= opts.frames; ++n, ++frames_run) {
       if (!pump_events(renderer, w, graphics)) break;
       while (script_pos < script.size() && script[script_pos].frame <= n)
         w.queue_input(script[script_pos++].ev);
@@ -246,6 +290,8 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
       }
     }
     if (w.before_exit) w.before_exit(w);
+    log_run_figures(frames_run, double(SDL_GetPerformanceCounter() - started) / double(freq),
+                    window_gfx.get());
   }
   window_gfx.reset();
   device_audio.reset();

@@ -1,6 +1,7 @@
 // The command line and input scripts: parsing only, so both can be tested alone.
 #include <charconv>
 #include <sstream>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/log.h"
@@ -124,18 +125,33 @@ std::vector<script_event> parse_script(const std::string& text) {
     const auto first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     std::istringstream words(line);
-    std::string frame_s, verb, a, b, extra;
-    words >> frame_s >> verb >> a >> b >> extra;
+    std::string frame_s, verb, a, b;
+    words >> frame_s >> verb >> a >> b;
+    std::vector<std::string> rest;
+    for (std::string word; words >> word;) rest.push_back(word);
     script_event se;
-    bool ok = parse_number(frame_s, se.frame) && se.frame >= 1 && extra.empty();
+    bool ok = parse_number(frame_s, se.frame) && se.frame >= 1;
     if (ok && verb == "key") {
+      // The code, then any modifiers held with it: shift, ctrl, alt.
       se.ev.kind = input_kind::key;
-      ok = parse_number(a, se.ev.key) && b.empty();
+      ok = parse_number(a, se.ev.key);
+      if (!b.empty()) rest.insert(rest.begin(), b);
+      for (const std::string& m : rest) {
+        const int bit = m == "shift"  ? mod_shift
+                        : m == "ctrl" ? mod_ctrl
+                        : m == "alt"  ? mod_alt
+                                      : 0;
+        ok = ok && bit != 0;
+        se.ev.mods |= bit;
+      }
+    } else if (ok && verb == "wheel") {
+      se.ev.kind = input_kind::wheel;
+      ok = parse_double(a, se.ev.wheel_dy) && b.empty() && rest.empty();
     } else if (ok && (verb == "press" || verb == "move" || verb == "release")) {
       se.ev.kind = verb == "press"  ? input_kind::press
                    : verb == "move" ? input_kind::move
                                     : input_kind::release;
-      ok = parse_double(a, se.ev.x) && parse_double(b, se.ev.y);
+      ok = parse_double(a, se.ev.x) && parse_double(b, se.ev.y) && rest.empty();
       se.ev.raw_x = se.ev.x;
       se.ev.raw_y = se.ev.y;
     } else {

@@ -10,10 +10,20 @@
 
 namespace vm {
 
-enum class blend_mode { normal, additive };
+// `replace` writes colour and opacity over what is below: for opaque pictures it draws what
+// `normal` draws, without the reading of what is below that blending costs.
+enum class blend_mode { normal, additive, replace };
 enum class halign { left, center, right };
 enum class valign { top, middle, bottom };
 enum class primitive_kind { triangle_strip, triangle_fan, triangle_list, line_strip };
+
+// One line of a batch: as gfx::line draws it.
+struct line_piece {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double width = 1;
+  colour c1 = c_white, c2 = c_white;
+  double alpha = 1;
+};
 
 // Fonts by the role they play on screen.
 enum class font_role {
@@ -104,6 +114,11 @@ class gfx {
                     double alpha) = 0;
   void line(double x1, double y1, double x2, double y2, double width = 1) {
     line(x1, y1, x2, y2, width, state_.col, state_.col, state_.alpha);
+  }
+  // The lines in order, each as `line` draws it; a device may send them all in one call, which
+  // for many overlapping glow lines is far cheaper than one call a line.
+  virtual void lines(const std::vector<line_piece>& pieces) {
+    for (const line_piece& p : pieces) line(p.x1, p.y1, p.x2, p.y2, p.width, p.c1, p.c2, p.alpha);
   }
   virtual void rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,
                          double alpha) = 0;

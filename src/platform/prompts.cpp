@@ -13,8 +13,6 @@ constexpr double panel_w = 760;
 constexpr double panel_h = 320;
 constexpr double button_w = 200;
 constexpr double button_h = 64;
-constexpr int key_enter = 13;
-constexpr int key_minus = 45;
 
 struct layout {
   rect panel;
@@ -104,7 +102,7 @@ bool world::prompt_input(const input_event& ev) {
       const bool integer = prompt_->k == pending_prompt::kind::integer;
       if (ev.key == key_escape)
         answer_prompt(prompt_->k == pending_prompt::kind::message);
-      else if (ev.key == key_enter)
+      else if (ev.key == key_enter || (ev.key == key_space && !integer))
         answer_prompt(true);
       else if (ev.key == key_back && integer) {
         if (!prompt_->entry.empty()) prompt_->entry.pop_back();

@@ -223,6 +223,7 @@ void world::set_pointer_from(const input_event& ev) {
 void world::run_input() {
   pointer_.pressed = false;
   pointer_.released = false;
+  pointer_.wheel = 0;
   paused_this_frame_ = false;
   std::vector<input_event> events;
   events.swap(input_queue_);
@@ -237,6 +238,10 @@ void world::handle_input(const input_event& ev) {
       return;
     case input_kind::app_resumed:
       app_paused_ = false;
+      return;
+    case input_kind::wheel:
+      // Read by whoever scrolls or turns in its step; an open dialog keeps it from them.
+      if (!prompt_) pointer_.wheel += ev.wheel_dy;
       return;
     default:
       break;
@@ -267,6 +272,7 @@ void world::handle_input(const input_event& ev) {
         if (e->alive_ && !e->suspended_) e->global_release();
         break;
       case input_kind::key:
+        key_mods_ = ev.mods;
         e->key(ev.key);
         break;
       default:

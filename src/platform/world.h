@@ -166,6 +166,8 @@ class world {
   void frame();
   std::int64_t frame_count() const { return frame_count_; }
   const pointer_state& pointer() const { return pointer_; }
+  // The modifiers held with the key being handled (mod_shift, mod_ctrl, mod_alt).
+  int key_mods() const { return key_mods_; }
   bool app_paused() const { return app_paused_; }
   // Whether the application was sent to the background during this frame.
   bool app_paused_this_frame() const { return paused_this_frame_; }
@@ -251,6 +253,7 @@ class world {
   std::vector<input_event> input_queue_;
   std::vector<async_event> async_queue_;
   pointer_state pointer_;
+  int key_mods_ = 0;
   bool app_paused_ = false;
   bool paused_this_frame_ = false;
 

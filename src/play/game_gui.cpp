@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "art/hud_art.h"
 #include "board/board_ops.h"
 #include "board/element.h"
 #include "board/glitch.h"
@@ -21,6 +22,7 @@
 #include "play/beam_events.h"
 #include "play/game_mess.h"
 #include "play/game_pause.h"
+#include "play/keyboard_play.h"
 #include "play/transitions.h"
 #include "progress/store.h"
 #include "ui/draw_kit.h"
@@ -109,6 +111,7 @@ void game_gui::step() {
   globals& g = glob(w());
   ray* r = wd.first<ray>(true);
   audio& a = *wd.svc().sound;
+  keyboard_play_wheel(wd, wd.pointer().wheel);
 
   // 1. The time power-up adds a second a frame, paused or not.
   if (power_up_time > 0) {
@@ -200,6 +203,7 @@ void game_gui::beam_walked(ray& r, bool live) { apply_beam_events(*this, r, live
 // In the editor's runs Escape leaves at once for the editor; nothing of the attempt is kept.
 void game_gui::key(int code) {
   if (code == key_escape && glob(w()).editor_mode) w().goto_scene("editor");
+  keyboard_play_key(w(), code, w().key_mods());
 }
 
 void game_gui::draw_clock(gfx& g) const {
@@ -265,8 +269,9 @@ void game_gui::draw(gfx& g) {
     g.rectangle(170 + ol_x, top, 170 + ol_x + ol_w, ol_y, false, col, 1);
     g.rectangle(1192 - ol_w - ol_x, top, 1192 - ol_x, ol_y, false, col, 1);
   }
-  // 2. The HUD frame.
-  g.sprite(art.picture("hud_frame"), 0, 170, 0);
+  // 2. The HUD frame, band by band round the board's clear window.
+  for (const art::picture_rect& p : art::hud_frame_parts())
+    g.sprite_part(art.picture("hud_frame"), 0, p.x, p.y, p.w, p.h, 170 + p.x, p.y);
   // 3, 4. Overload warnings and the glow behind the clock.
   const blend_mode was = g.state().blend;
   g.set_blend(blend_mode::additive);

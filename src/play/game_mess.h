@@ -54,6 +54,8 @@ class gb_ok final : public generic_button {
   void create() override;
   void press() override;
   void release() override;
+  // The result is read and dismissed: the keys' focus opens on it.
+  bool focus_default() const override { return true; }
 };
 
 // The failure message's offer of a power-up, bound to a row of the goods catalogue.

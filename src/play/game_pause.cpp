@@ -82,10 +82,11 @@ void gb_pause::step() {
 
 void gb_pause::release() { try_pause(); }
 
-// Escape pauses as the back key does, but in the editor's runs, where it leaves for the editor
-// (the controller sees to that); a normal run has no editor to go to.
+// Escape pauses as the back key and P do, but in the editor's runs, where it leaves for the
+// editor (the controller sees to that); a normal run has no editor to go to.
 void gb_pause::key(int code) {
-  if (code == key_back || (code == key_escape && !glob(w()).editor_mode)) try_pause();
+  if (code == key_back || code == key_letter('P') || (code == key_escape && !glob(w()).editor_mode))
+    try_pause();
 }
 
 void gb_pause::draw(gfx& g) {

@@ -268,6 +268,15 @@ void shp_item::step() {
   }
 }
 
+void shp_item::focus_targets(std::vector<focus_target>& out) const {
+  const world& wd = w();
+  const shop_selector* s = wd.get<shop_selector>(shop);
+  const scroll* sc = s ? wd.get<scroll>(s->my_scroll) : nullptr;
+  if (!sc || shop_dialog_open(wd)) return;
+  out.push_back(
+      {{x - sc->x_offset - width / 2, y - sc->y_offset - height / 2, width, height}, sc->id()});
+}
+
 void shp_item::draw_into(gfx& g) const {
   const world& wd = w();
   const shop_selector* s = wd.get<shop_selector>(shop);
@@ -309,6 +318,10 @@ void shop_pager::step() {
     if (shop_selector* s = wd.get<shop_selector>(shop)) s->refresh();
   }
   if (p.released || !inside) pressed = 0;
+}
+
+void shop_pager::focus_targets(std::vector<focus_target>& out) const {
+  if (!shop_dialog_open(w())) out.push_back({{x, y, width, height}});
 }
 
 void shop_pager::draw(gfx& g) {

@@ -8,6 +8,7 @@
 #include "platform/gfx.h"
 #include "ui/buttons.h"
 #include "ui/confirm.h"
+#include "ui/focus.h"
 #include "ui/frame.h"
 
 namespace vm::game {
@@ -36,7 +37,7 @@ class shop_selector final : public blocking_panel {
   bool at_target() const { return y == target_y; }
 };
 
-class shp_item final : public entity {
+class shp_item final : public entity, public focusable {
  public:
   std::string item;
   double price = 0;
@@ -54,9 +55,10 @@ class shp_item final : public entity {
   void step() override;
   // Into the shop's canvas, shifted by the scroll view's place and offsets.
   void draw_into(gfx& g) const;
+  void focus_targets(std::vector<focus_target>& out) const override;
 };
 
-class shop_pager final : public entity {
+class shop_pager final : public entity, public focusable {
  public:
   entity_id shop = no_entity;
   double width = 260;
@@ -66,6 +68,7 @@ class shop_pager final : public entity {
   void create() override;
   void step() override;
   void draw(gfx& g) override;
+  void focus_targets(std::vector<focus_target>& out) const override;
 };
 
 // Yes buys the good; either answer resumes what the question suspended.

@@ -10,7 +10,7 @@ namespace vm::solver {
 search_limits hint_limits() {
   search_limits l;
   l.max_states = 200000;
-  l.max_seconds = 4;
+  l.max_seconds = 10;
   return l;
 }
 

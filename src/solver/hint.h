@@ -24,8 +24,9 @@ struct hint_answer {
 // let go) and reads the first move of the shortest win off it: fewest moves, then fewest turns.
 hint_answer find_hint(const sim_state& board, const search_limits& limits = {});
 
-// The budget of a hint asked for in play: enough for every shipped level from anywhere many
-// times over, short enough that a stale request gives the worker back soon.
+// The budget of a hint asked for in play: the level checker's count of boards, which every
+// shipped level's hint fits in from its start and after the player's own turns, and ten seconds
+// at most, so a player is never kept waiting long and a stale request gives the worker back.
 search_limits hint_limits();
 
 }  // namespace vm::solver

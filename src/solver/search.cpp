@@ -520,11 +520,11 @@ class searcher {
       }
       if (sim.quiet()) {
         // Nothing happens until the next turn but the clock, the meter and the count.
-        const int wait = 3 - sim.state().counter[side];
+        const int wait = game::frames_before_next_turn(sim.state().counter[side]);
         if (wait > 0) sim.fast_forward(wait, dir);
         peak = std::max(peak, int(sim.state().load_level));
         if (sim.state().outcome != sim_outcome::playing) break;
-      } else if (open && sim.state().counter[side] == 3) {
+      } else if (open && game::frames_before_next_turn(sim.state().counter[side]) == 0) {
         // Still moving when the next turn comes: the rest is played out without it.
         settle_from();
         open = false;

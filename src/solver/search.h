@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/rotate_but.h"
 #include "solver/sim.h"
 
 namespace vm::solver {
@@ -20,16 +21,18 @@ struct search_limits {
 };
 
 // One move of the player: one mirror turned some positions one way. The player taps the mirror
-// in the frame after `decided_at`, holds a rotate button from the frame after that, and the
-// mirror turns a position every fourth frame held, the first in frame decided_at + 5.
+// in the frame after `decided_at` and holds a rotate button from the frame after that: the
+// mirror turns on the press, in frame decided_at + 2, and then as the button repeats.
 struct planned_move {
   int column = 0;
   int row = 0;
   int steps = 0;  // +n counter-clockwise, -n clockwise
   int decided_at = 0;
   bool operator==(const planned_move&) const = default;
-  int first_turn() const { return decided_at + 5; }
-  int last_turn() const { return decided_at + 5 + 4 * ((steps < 0 ? -steps : steps) - 1); }
+  int first_turn() const { return decided_at + 1 + game::rotate_turn_frame(1); }
+  int last_turn() const {
+    return decided_at + 1 + game::rotate_turn_frame(steps < 0 ? -steps : steps);
+  }
 };
 
 // One turn of the player: the mirror in a cell turned one position.

@@ -10,6 +10,7 @@
 #include "board/element.h"
 #include "board/mirror.h"
 #include "board/ray.h"
+#include "board/rotate_but.h"
 #include "board/walls.h"
 #include "content/helpers.h"
 #include "platform/numbers.h"
@@ -221,16 +222,18 @@ void simulator::frame(const sim_input& in) {
     s.outcome = sim_outcome::lost_meter;
     return;
   }
-  // The rotate buttons: held, each turns the selected mirror every fourth frame.
+  // The rotate buttons: a press turns the selected mirror, a hold repeats; a button not held
+  // forgets its count.
   for (int side = 0; side < 2; ++side) {
     const int dir = side == 0 ? 1 : -1;
-    if (in.hold != dir || s.selected < 0) continue;
-    sim_element& m = s.el[std::size_t(s.selected)];
-    if (!m.alive) continue;
-    if (++s.counter[std::size_t(side)] > 3) {
-      s.counter[std::size_t(side)] = 0;
-      m.position = wrap_position(m.position + dir, mirror_positions);
+    int& count = s.counter[std::size_t(side)];
+    if (in.hold != dir || s.selected < 0 || !s.el[std::size_t(s.selected)].alive) {
+      count = 0;
+      continue;
     }
+    sim_element& m = s.el[std::size_t(s.selected)];
+    if (game::rotate_hold_frame(count))
+      m.position = wrap_position(m.position + dir, mirror_positions);
   }
   // Every element, the ray right after the emitter. While nothing sinks or rises, only the
   // elements with something to do each frame need a step.
@@ -339,8 +342,14 @@ void simulator::fast_forward(int n, int hold) {
       s.outcome = sim_outcome::lost_meter;
       return;
     }
-    if (hold != 0 && s.selected >= 0 && s.el[std::size_t(s.selected)].alive) {
-      ++s.counter[hold > 0 ? 0 : 1];
+    // The caller stops short of the frame in which the held button turns.
+    const bool holding = hold != 0 && s.selected >= 0 && s.el[std::size_t(s.selected)].alive;
+    for (int side = 0; side < 2; ++side) {
+      int& count = s.counter[std::size_t(side)];
+      if (holding && hold == (side == 0 ? 1 : -1))
+        game::rotate_hold_frame(count);
+      else
+        count = 0;
     }
     s.load_level = game::meter_after_walk(s.load_level, walk_, true).after;
   }

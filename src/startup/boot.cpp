@@ -14,6 +14,7 @@
 #include "progress/inventory.h"
 #include "progress/store.h"
 #include "startup/shot_counter.h"
+#include "ui/focus.h"
 
 namespace vm::game {
 
@@ -100,6 +101,7 @@ void define_globals(world& w) {
   open_every_pack(w);
 
   w.create<shot_counter>(0, 0);
+  w.create<focus_ring>(0, 0);
 }
 
 double display_margin(double W, double H) {

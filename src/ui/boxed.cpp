@@ -10,6 +10,12 @@
 
 namespace vm::game {
 
+void boxed_button::focus_targets(std::vector<focus_target>& out) const {
+  if (!truthy(clickable)) return;
+  const double hw = idiv(width, 2), hh = idiv(height, 2);
+  out.push_back({{x - hw, y - hh, 2 * hw, 2 * hh}});
+}
+
 bool boxed_button::in_box(double px, double py) const {
   const double hw = idiv(width, 2);
   const double hh = idiv(height, 2);

@@ -22,6 +22,7 @@ class boxed_button : public generic_button {
   // centre must not end the press before the screen's step has seen it.
   void press() final {}
   void release() final {}
+  void focus_targets(std::vector<focus_target>& out) const override;
 
  protected:
   // Inside the box, edges included.

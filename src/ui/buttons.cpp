@@ -39,6 +39,10 @@ void generic_button::button_release() {
 
 void generic_button::draw(gfx& g) { draw_button(g, x, y); }
 
+void generic_button::focus_targets(std::vector<focus_target>& out) const {
+  if (truthy(clickable) && has_extent()) out.push_back({bounds()});
+}
+
 void generic_button::draw_button(gfx& g, double bx, double by) const {
   g.sprite(sprite, truthy(pressed) ? 1 : 0, bx, by, xscale, yscale, 0, tint, alpha);
   if (icon != no_picture) g.sprite(icon, 0, bx, by, xscale, yscale, 0, tint, alpha);
@@ -82,6 +86,10 @@ void mb_back_settings::key(int code) {
   if (beneath_overlay(*this)) return;
   pressed = 1;
   back_release();
+}
+
+bool mb_back_settings::focus_default() const {
+  return first_focus || icon != art_registry::get().picture(art::icon_close);
 }
 
 void mb_back_settings::back_release() {

@@ -4,17 +4,23 @@
 #include "platform/entity.h"
 #include "platform/gfx.h"
 #include "platform/numbers.h"
+#include "ui/focus.h"
 
 namespace vm::game {
 
 // A family: screens derive their buttons from it and add their action to the release,
 // calling the kit's handlers around their own. Acts on the press and release events over
 // its image; beneath an open dialog or popup a press does nothing.
-class generic_button : public entity {
+class generic_button : public entity, public focusable {
  public:
   picture_id icon = no_picture;  // drawn over the button; the close icon until a kind sets its own
   double pressed = 0;            // 1 while held down; also the button image's frame
   double clickable = 1;          // 0: presses do nothing
+  bool first_focus = false;      // the keys' focus goes to it when it appears
+
+  // Its extent, while it is clickable.
+  void focus_targets(std::vector<focus_target>& out) const override;
+  bool focus_default() const override { return first_focus; }
 
   void create() override;
   void press() override;
@@ -61,6 +67,8 @@ class mb_back_settings : public generic_button {
   void create() override;
   void release() override;
   void key(int code) override;
+  // A tick or accept button moves a page or popup on: the keys' focus goes to it.
+  bool focus_default() const override;
 
   // The close button's release handling: the button's, then `activated` or the navigation.
   void back_release();

@@ -43,6 +43,8 @@ class confirm_no final : public generic_button {
   void create() override;
   void release() override;
   void key(int code) override;
+  // The safe answer is the one a dialog opens on.
+  bool focus_default() const override { return true; }
 };
 
 // Opens a confirmation dialog unless one is open already (then null): at most one at a time.

@@ -109,13 +109,17 @@ void draw_frame(gfx& g, double x, double y, double w, double h) {
   const double bg_h = h - 2 * m.br_h;
   if (bg_w > 0 && bg_h > 0) g.sprite_stretched(p.bg, 0, x + m.tl_w, y + m.tl_h, bg_w, bg_h);
 
-  for (double i = 0; i < w - m.tl_w - m.tr_w; ++i) {
-    g.sprite(p.top, 0, x + m.tl_w + i, y);
-    g.sprite(p.bottom, 0, x + m.tl_w + i, y + h - m.bottom_h);
+  // The edges are one pixel long: each is stretched over as many whole pixels as a copy at
+  // every pixel would cover, which draws the same and costs one call instead of hundreds.
+  const double across = std::ceil(w - m.tl_w - m.tr_w);
+  if (across > 0) {
+    g.sprite_stretched(p.top, 0, x + m.tl_w, y, across, m.top_h);
+    g.sprite_stretched(p.bottom, 0, x + m.tl_w, y + h - m.bottom_h, across, m.bottom_h);
   }
-  for (double i = 0; i < h - m.tl_h - m.bl_h; ++i) {
-    g.sprite(p.left, 0, x, y + m.tl_h + i);
-    g.sprite(p.right, 0, x + w - m.right_w, y + m.tl_h + i);
+  const double down = std::ceil(h - m.tl_h - m.bl_h);
+  if (down > 0) {
+    g.sprite_stretched(p.left, 0, x, y + m.tl_h, width_of(p.left), down);
+    g.sprite_stretched(p.right, 0, x + w - m.right_w, y + m.tl_h, m.right_w, down);
   }
 
   g.sprite(p.tl, 0, x, y);

@@ -49,9 +49,9 @@ struct frame_metrics {
 frame_metrics frame_piece_sizes();
 
 // The nine-piece frame over the rectangle from (x, y), w wide and h high: the background
-// stretched over the inside, the edges repeated at every pixel, the corners last. A frame
-// too small for its corners gets no background (it would be turned inside out) and no
-// edges along the short side; its corners still draw. Leaves normal blending and opacity 1.
+// stretched over the inside, the one-pixel edges stretched along the sides, the corners last. A
+// frame too small for its corners gets no background (it would be turned inside out) and no edges
+// along the short side; its corners still draw. Leaves normal blending and opacity 1.
 void draw_frame(gfx& g, double x, double y, double w, double h);
 
 // The chamfered box: the hexagon through (x1 + 27, y1), (x2, y1), (x2, y2 - 27),

@@ -45,6 +45,7 @@ void g_menu_msg::step() {
   const double bh = pic ? pic->height : 0;
   if (my_x == no_entity && width > 160) {
     auto* b = w().create<mb_back_settings>(0, truthy(my_x_close) ? y - 25 : y + height - bh / 2);
+    b->first_focus = true;
     if (!truthy(my_x_close)) b->icon = art_registry::get().picture(art::icon_accept);
     b->depth = depth - 1;
     my_x = b->id();

@@ -11,6 +11,8 @@
 namespace vm::game {
 namespace {
 
+constexpr double wheel_step = 60;  // content pixels a wheel notch scrolls
+
 double clamp_offset(double v, double max) {
   if (v < 0) v = 0;
   if (v >= max) v = max;
@@ -62,6 +64,17 @@ void scroll::step() {
   }
 
   const pointer_state& p = w().pointer();
+  // The wheel over the viewport scrolls the axis that has room, turned away showing what lies
+  // above (or to the left); the glide stops, as a touch stops it.
+  if (p.wheel != 0 && in_view(p.x, p.y) && !truthy(scroll)) {
+    if (max_y_scroll > 0) {
+      y_offset = clamp_offset(y_offset - p.wheel * wheel_step, max_y_scroll);
+      momentum2 = 0;
+    } else if (max_x_scroll > 0) {
+      x_offset = clamp_offset(x_offset - p.wheel * wheel_step, max_x_scroll);
+      momentum = 0;
+    }
+  }
   if (truthy(scroll)) {
     if (p.held && in_view(p.x, p.y)) {
       const double dx = p.raw_x - prevx;

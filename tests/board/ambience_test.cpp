@@ -98,6 +98,45 @@ TEST_F(ambience_test, background_cells_fill_the_scene_and_draw_in_the_robot_s_lo
   EXPECT_EQ(drawn, 35);
 }
 
+TEST_F(ambience_test, the_cells_are_painted_into_one_canvas_at_each_breath_step_or_new_tint) {
+  load(beam_right + receiver_corner);
+  recording_gfx& rec = *game.recording();
+  const picture_id cell = art_registry::get().picture("backg_cell");
+  // Per frame: how many cells were painted, and into which canvas the screen shows.
+  const auto frame_drawn = [&] {
+    rec.clear();
+    game.run(1);
+    int painted = 0;
+    for (const draw_record* r : rec.of("sprite")) {
+      if (r->pic != cell) continue;
+      EXPECT_NE(r->target, no_canvas) << "a cell drawn straight on the screen";
+      ++painted;
+    }
+    const draw_record* shown = rec.last("canvas_draw");
+    EXPECT_NE(shown, nullptr);
+    if (shown) {
+      EXPECT_EQ(shown->target, no_canvas);
+    }
+    return painted;
+  };
+  ctrl()->connected = 1;  // won: the tint stands however the clock runs
+  game.run(live_bg::breath_frames);
+  const int cells = int(game.w().count<backg_cell>());
+  int repaints = 0;
+  for (int f = 0; f < 3 * live_bg::breath_frames; ++f) {
+    const int painted = frame_drawn();
+    EXPECT_TRUE(painted == 0 || painted == cells) << painted;
+    repaints += painted == cells ? 1 : 0;
+  }
+  EXPECT_EQ(repaints, 3);
+  // A new tint is painted in the frame it comes; so is a canvas the device lost.
+  ctrl()->connected = 0;
+  ctrl()->time = 10;
+  EXPECT_EQ(frame_drawn(), cells);
+  game.graphics().canvases_lost();
+  EXPECT_EQ(frame_drawn(), cells);
+}
+
 TEST_F(ambience_test, a_cell_swells_and_shrinks_in_width_then_in_height) {
   load(beam_right + receiver_corner);
   backg_cell* c = game.w().first<backg_cell>(true);

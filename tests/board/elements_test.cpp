@@ -280,23 +280,45 @@ TEST_F(element_test, doors_pass_only_aligned_beams) {
   EXPECT_EQ(trace().ray_coords.back().x, 960 + 192);  // aligned: through
 }
 
-TEST_F(element_test, the_rotate_buttons_turn_every_fourth_held_frame) {
+// A click of any length is one step, on either button, and leaves nothing behind for the next.
+TEST_F(element_test, a_rotate_button_click_of_one_to_eight_frames_is_one_step) {
   glob(game.w()).directional = 1;
   load(beam_right + receiver_corner + record(5, 5, tc_mirror, 10));
-  ASSERT_EQ(game.w().count<rotate_but>(), 2);
   game.tap(sx(5), sy(5));
   mirror* m = at<mirror>(5, 5);
   ASSERT_EQ(glob(game.w()).selected, m->id());
+  for (const rotate_but* b : game.w().each<rotate_but>()) {
+    for (int held = 1; held <= 8; ++held) {
+      SCOPED_TRACE("direction " + std::to_string(b->direction()) + ", held " +
+                   std::to_string(held));
+      const double before = m->position;
+      game.press(b->x, b->y);
+      game.run(held);
+      game.release(b->x, b->y);
+      game.run(1);
+      EXPECT_EQ(m->position, wrap_position(before + b->direction(), 32));
+      EXPECT_EQ(b->counter, 0);
+    }
+  }
+}
+
+// Held, the button turns on the press, waits, then repeats every fourth frame.
+TEST_F(element_test, a_held_rotate_button_repeats_at_its_rate_after_the_delay) {
+  glob(game.w()).directional = 1;
+  load(beam_right + receiver_corner + record(5, 5, tc_mirror, 10));
+  game.tap(sx(5), sy(5));
+  mirror* m = at<mirror>(5, 5);
   game.press(220, 718);
-  game.run(8);  // held for 8 frames: two turns counter-clockwise
-  EXPECT_EQ(m->position, 12);
-  game.release(220, 718);
-  game.run(1);
-  game.press(1144, 718);  // the right one counts on its own and turns clockwise
-  game.run(3);
-  EXPECT_EQ(m->position, 12);
-  game.run(1);
-  EXPECT_EQ(m->position, 11);
+  std::vector<int> turned_in;
+  for (int frame = 1; frame <= 40; ++frame) {
+    const double before = m->position;
+    game.run(1);
+    if (m->position != before) turned_in.push_back(frame);
+  }
+  const std::vector<int> want{1, 16, 20, 24, 28, 32, 36, 40};
+  EXPECT_EQ(turned_in, want);
+  EXPECT_EQ(m->position, 10 + 8);
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(rotate_turn_frame(n), want[std::size_t(n - 1)]) << n;
 }
 
 TEST_F(element_test,

@@ -69,7 +69,7 @@ TEST_F(level_commands_test, prev_next_and_load_step_through_the_levels) {
   tap(766, 48);
   EXPECT_EQ(w().prompt()->entry, "3");  // the last value entered is offered again
   game.key(8);
-  answer("99");
+  answer("999");
   EXPECT_EQ(edited_level(w()), 3);
 }
 

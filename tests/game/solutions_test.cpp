@@ -13,6 +13,7 @@
 #include "content/content_files.h"
 #include "content/globals.h"
 #include "game/setup.h"
+#include "harness/shipped_set.h"
 #include "harness/test_game.h"
 #include "platform/numbers.h"
 #include "play/game_gui.h"
@@ -29,11 +30,7 @@ file_places shipped() {
   return p;
 }
 
-std::vector<int> shipped_levels() {
-  std::vector<int> out;
-  for (int n = 0; n <= levels_highest(shipped()); ++n) out.push_back(n);
-  return out;
-}
+std::vector<int> shipped_levels() { return test::shipped_levels_to_play(shipped()); }
 
 class played_plan : public testing::TestWithParam<int> {
  protected:

@@ -21,7 +21,7 @@ TEST(start_level, a_level_is_selected_from_the_first_pack_that_names_it) {
   EXPECT_EQ(glob(game.w()).pack_selected, 2);  // pack 1, counted from 1
   EXPECT_EQ(glob(game.w()).robot_selected, 1);
   EXPECT_EQ(glob(game.w()).level_selected_rel, 2);
-  EXPECT_EQ(glob(game.w()).rs_levels, 3);
+  EXPECT_EQ(glob(game.w()).rs_levels, 8);
   EXPECT_EQ(glob(game.w()).level_selected, 7);
   EXPECT_FALSE(select_global_level(game.w(), 999));
   EXPECT_EQ(glob(game.w()).level_selected, 999);

@@ -59,10 +59,10 @@ class menu_test : public test::title_screen_test {
   void select_pack1_robot1() {
     globals& g = glob(game.w());
     g.pack_selected = 2;
-    g.robots_in_pack = 3;
+    g.robots_in_pack = 8;
     g.robot_selected = 1;
     g.rs_draw = 1;
-    g.rs_levels = 3;
+    g.rs_levels = 8;
   }
   void press_release(double x, double y, double rx, double ry) {
     game.press(x, y);
@@ -267,7 +267,7 @@ TEST_F(menu_test, GoingBackAndChoosingAnotherPackBuildsAFreshRobotSelector) {
   ASSERT_EQ(which(), 20);
   const rbt_selector* first = w().first<rbt_selector>();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->robots, 3);
+  EXPECT_EQ(first->robots, 8);
   const entity_id first_id = first->id();
 
   game.key(key_back);
@@ -477,14 +477,14 @@ TEST_F(menu_test, TheSelectorsAndTheLowerPanelDrawTheStoreAndTheInventoryAsTheyS
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   const colour orange = colour::hex(0xFFA040);
   struct given {
-    double pack0_solved, pack1_solved;  // solved-robot maps; pack 0 has 1 robot, pack 1 has 3
-    double levelmap;                    // robot 0 of pack 1, with three levels
+    double pack0_solved, pack1_solved;  // solved-robot maps; pack 0 has 1 robot, pack 1 has 8
+    double levelmap;                    // robot 0 of pack 1, with eight levels
     double perc[3];                     // its levels' best percentages
     double time, nitro, nanobots, coins;
   };
   struct cards {
     colour pack0_tint, pack1_tint;
-    const char* robot_counts;  // robot 0's finished levels of its three
+    const char* robot_counts;  // robot 0's finished levels of its eight
     colour robot_tint;
   };
   struct label {
@@ -500,23 +500,23 @@ TEST_F(menu_test, TheSelectorsAndTheLowerPanelDrawTheStoreAndTheInventoryAsTheyS
   } cases[] = {
       {"a fresh start",
        {0, 0, 0, {0, 0, 0}, 0, 0, 0, 0},
-       {c_red, c_red, "0/3", c_red},
+       {c_red, c_red, "0/8", c_red},
        {{"0%", c_red}, {"0%", c_red}, {"0%", c_red}},
        {"0", "00", "00", "00"}},
       {"pack 1 solved, two levels of its first robot",
-       {0, 7, 5, {100, 40, 75}, 3, 7, 12, 320},
-       {c_red, c_green, "2/3", c_red},
+       {0, 255, 5, {100, 40, 75}, 3, 7, 12, 320},
+       {c_red, c_green, "2/8", c_red},
        {{"100%", c_green}, {"40%", c_red}, {"75%", c_green}},
        {"320", "03", "07", "12"}},
       {"the tutorial solved, one level of three",
        {1, 3, 2, {0, 100, 0}, 0, 5, 0, 7},
-       {c_green, c_red, "1/3", c_red},
+       {c_green, c_red, "1/8", c_red},
        {{"0%", c_red}, {"100%", c_green}, {"0%", c_red}},
        {"7", "00", "05", "00"}},
       // An edited store and inventory print the largest figure their places hold.
       {"edited beyond reason",
        {0, 1e300, 7, {1e300, -5, nan}, 1e300, -3, 250, 1e300},
-       {c_red, c_green, "3/3", c_green},
+       {c_red, c_green, "3/8", c_red},
        {{"100%", c_green}, {"0%", c_green}, {"0%", c_green}},
        {"999999999", "99", "00", "99"}},
   };

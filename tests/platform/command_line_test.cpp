@@ -82,5 +82,44 @@ TEST(input_script, reads_frame_stamped_events_and_skips_bad_lines_with_a_log_lin
   log_to_stderr(true);
 }
 
+// Keys carry the modifiers written after them, in any order; the wheel carries its notches.
+TEST(input_script, reads_key_modifiers_and_wheel_lines) {
+  log_capture(true);
+  log_clear_captured();
+  log_to_stderr(false);
+  struct line_case {
+    const char* line;
+    bool kept;
+    input_kind kind;
+    int key;
+    int mods;
+    double wheel;
+  };
+  const line_case cases[] = {
+      {"5 key 9 shift", true, input_kind::key, 9, mod_shift, 0},
+      {"5 key 13 alt", true, input_kind::key, 13, mod_alt, 0},
+      {"5 key 69 ctrl shift", true, input_kind::key, 69, mod_ctrl | mod_shift, 0},
+      {"5 key 122", true, input_kind::key, 122, 0, 0},
+      {"5 wheel -2", true, input_kind::wheel, 0, 0, -2},
+      {"5 wheel 0.5", true, input_kind::wheel, 0, 0, 0.5},
+      {"5 key 9 meta", false, input_kind::key, 0, 0, 0},
+      {"5 key 9 shift 4", false, input_kind::key, 0, 0, 0},
+      {"5 wheel", false, input_kind::wheel, 0, 0, 0},
+      {"5 wheel 1 2", false, input_kind::wheel, 0, 0, 0},
+      {"5 press 1 2 shift", false, input_kind::press, 0, 0, 0},
+  };
+  for (const line_case& c : cases) {
+    const auto events = parse_script(c.line);
+    ASSERT_EQ(events.size(), c.kept ? 1u : 0u) << c.line;
+    if (!c.kept) continue;
+    EXPECT_EQ(events[0].ev.kind, c.kind) << c.line;
+    EXPECT_EQ(events[0].ev.key, c.key) << c.line;
+    EXPECT_EQ(events[0].ev.mods, c.mods) << c.line;
+    EXPECT_DOUBLE_EQ(events[0].ev.wheel_dy, c.wheel) << c.line;
+  }
+  log_capture(false);
+  log_to_stderr(true);
+}
+
 }  // namespace
 }  // namespace vm

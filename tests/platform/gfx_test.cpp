@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -273,6 +274,40 @@ TEST_F(sdl_pixels, blending_mixes_or_adds_light_over_the_colour_below) {
     EXPECT_TRUE(looks(s, 150, 10, c.expected)) << c.name << " (circle)";
     EXPECT_TRUE(looks(s, 180, 10, c.expected)) << c.name << " (fan)";
     EXPECT_TRUE(looks(s, 30, 10, c.under)) << c.name;
+  }
+}
+
+TEST_F(sdl_pixels, a_batch_of_lines_draws_exactly_what_the_lines_one_by_one_draw) {
+  // Overlapping glow lines as the beam draws them: upright, slanted, a dot, two-coloured.
+  std::vector<line_piece> pieces;
+  for (int k = 1; k <= 6; ++k) {
+    pieces.push_back({20, 40, 200, 40, 4.0 * k, c_red, c_red, 0.2});
+    pieces.push_back({30, 200, 180, 90, 3.0 * k, c_green, c_blue, 0.3});
+  }
+  pieces.push_back({250, 120, 250, 120, 9, c_white, c_white, 0.5});
+  pieces.push_back({260, 20, 260, 220, 5, c_blue, c_white, 1});
+  for (const blend_mode mode : {blend_mode::additive, blend_mode::normal}) {
+    SCOPED_TRACE(mode == blend_mode::additive ? "additive" : "normal");
+    g_.begin_frame(background);
+    g_.set_blend(mode);
+    for (const line_piece& p : pieces)
+      g_.line(p.x1, p.y1, p.x2, p.y2, p.width, p.c1, p.c2, p.alpha);
+    const SDL_Surface* s = shown();
+    std::vector<Uint32> one_by_one(std::size_t(s->w) * std::size_t(s->h));
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(&one_by_one[std::size_t(y) * std::size_t(s->w)],
+                  static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch,
+                  std::size_t(s->w) * 4);
+    g_.begin_frame(background);
+    g_.lines(pieces);
+    s = shown();
+    int differing = 0;
+    for (int y = 0; y < s->h; ++y)
+      differing += std::memcmp(&one_by_one[std::size_t(y) * std::size_t(s->w)],
+                               static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch,
+                               std::size_t(s->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+    EXPECT_FALSE(looks(s, 100, 40, background, 0)) << "the lines are drawn";
   }
 }
 

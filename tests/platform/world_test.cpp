@@ -380,5 +380,30 @@ TEST(world_parts, parts_outlive_the_entities_and_go_newest_first) {
   EXPECT_EQ(part_trace, want);
 }
 
+// Keys reach handlers with the modifiers held with them; the wheel's notches add up within a
+// frame, are gone the next, and an open dialog keeps them from the entities.
+TEST_F(world_test, keys_carry_their_modifiers_and_the_wheel_sums_a_frames_notches) {
+  struct key_reader final : entity {
+    std::vector<std::pair<int, int>> seen;
+    void key(int code) override { seen.emplace_back(code, w().key_mods()); }
+  };
+  auto* r = game.w().create<key_reader>(0, 0);
+  game.key(key_tab, mod_shift);
+  game.key(key_enter, mod_alt);
+  game.key(key_letter('q'));
+  game.wheel(1);
+  game.wheel(2);
+  game.run(1);
+  const std::vector<std::pair<int, int>> want{{9, mod_shift}, {13, mod_alt}, {81, 0}};
+  EXPECT_EQ(r->seen, want);
+  EXPECT_DOUBLE_EQ(game.w().pointer().wheel, 3);
+  game.run(1);
+  EXPECT_DOUBLE_EQ(game.w().pointer().wheel, 0);
+  game.w().ask_yes_no("Leave?");
+  game.wheel(-1);
+  game.run(1);
+  EXPECT_DOUBLE_EQ(game.w().pointer().wheel, 0);
+}
+
 }  // namespace
 }  // namespace vm

@@ -52,10 +52,18 @@ void test_world::tap_world(double x, double y) {
   tap(x - v.x, y - v.y);
 }
 
-void test_world::key(int code) {
+void test_world::key(int code, int mods) {
   input_event ev;
   ev.kind = input_kind::key;
   ev.key = code;
+  ev.mods = mods;
+  world_->queue_input(ev);
+}
+
+void test_world::wheel(double notches) {
+  input_event ev;
+  ev.kind = input_kind::wheel;
+  ev.wheel_dy = notches;
   world_->queue_input(ev);
 }
 

@@ -49,7 +49,9 @@ class test_world {
   void tap(double x, double y);
   // A tap where the current view shows the world point (x, y).
   void tap_world(double x, double y);
-  void key(int code);
+  void key(int code, int mods = 0);
+  // The wheel turned by `notches`, positive away from the player; handled next frame.
+  void wheel(double notches);
   // Draws one frame and saves it as a PNG (real-pixel mode only); false on failure.
   bool screenshot(const std::string& path);
 

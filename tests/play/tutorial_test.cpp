@@ -164,12 +164,17 @@ TEST_F(tutorial_test, TickOnTheLastPageWaitsForTheFullWidthAMiddlePageDoesNot) {
 
 TEST_F(tutorial_test, PageIsRenderedOnceBesideItsPictureAndRebuiltWhenLost) {
   recording_gfx& rec = *game.recording();
+  // The board's background keeps a canvas of its own, of the view's size.
+  const auto pages_made = [&rec] {
+    int n = 0;
+    for (const draw_record* r : rec.of("canvas_create"))
+      n += r->args == std::vector<double>{1024, 512} ? 1 : 0;
+    return n;
+  };
   tutorial_msg* m = open_level(3);
   ASSERT_NE(m, nullptr);
   // Drawn in the panel's first frame already.
-  ASSERT_EQ(rec.count("canvas_create"), 1);
-  const draw_record* made = rec.last("canvas_create");
-  EXPECT_EQ(made->args, (std::vector<double>{1024, 512}));
+  ASSERT_EQ(pages_made(), 1);
   const canvas_id page = m->surf;
   EXPECT_TRUE(game.graphics().canvas_exists(page));
 
@@ -205,7 +210,7 @@ TEST_F(tutorial_test, PageIsRenderedOnceBesideItsPictureAndRebuiltWhenLost) {
   game.graphics().canvases_lost();
   rec.clear();
   game.run();
-  EXPECT_EQ(rec.count("canvas_create"), 1);
+  EXPECT_EQ(pages_made(), 1);
   EXPECT_NE(m->surf, page);
   EXPECT_TRUE(game.graphics().canvas_exists(m->surf));
   ASSERT_NE(page_text(), nullptr);

@@ -177,7 +177,7 @@ TEST(shipped_store, a_fresh_store_holds_every_level_of_the_shipped_packs) {
   for (const auto& [key, value] : s.values()) {
     if (key.size() > 5 && key.compare(key.size() - 5, 5, "_perc") == 0) ++levels;
   }
-  EXPECT_EQ(levels, 24);
+  EXPECT_EQ(levels, 124);
   EXPECT_TRUE(s.has("pck_00_rbt_00_lvl_05_high"));
   EXPECT_TRUE(s.has("pck_02_rbt_02_lvl_02_perc"));
 }

@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <fstream>
 #include <numeric>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/element.h"
 #include "content/content_files.h"
 #include "content/globals.h"
 #include "content/level_codec.h"
+#include "generate/level_set.h"
 #include "harness/level_records.h"
+#include "harness/shipped_set.h"
 #include "harness/test_game.h"
 #include "platform/world.h"
 
@@ -258,10 +262,13 @@ file_places shipped() {
   return places;
 }
 
-std::vector<int> shipped_levels() {
-  std::vector<int> out;
-  for (int n = 0; n <= game::levels_highest(shipped()); ++n) out.push_back(n);
-  return out;
+std::vector<int> shipped_levels() { return test::shipped_levels_to_play(shipped()); }
+
+std::string read_report() {
+  std::ifstream in(std::string(VM_TEST_DATA_DIR) + "/../docs/levels/measures.tsv");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // Every level the packs name is a board the game can load, and they name each level of
@@ -309,6 +316,15 @@ TEST_P(shipped_level, is_sound_and_proven_solvable_at_one_hundred_percent) {
   const replay_result played = replay(game::level_string(shipped(), n), r.full_win.moves);
   EXPECT_TRUE(played.won);
   EXPECT_EQ(played.switches_left, 0);
+  // The set's report, which the curve test reads, says what the solver says today.
+  const std::vector<generate::report_row> report = generate::read_rows(read_report());
+  const auto row = std::find_if(report.begin(), report.end(),
+                                [&](const generate::report_row& x) { return x.level == n; });
+  ASSERT_NE(row, report.end()) << "level " << n << " is missing from the report";
+  const generate::measures m = generate::measures_of(r);
+  EXPECT_EQ(std::tie(row->m.moves, row->m.turns, row->m.states, row->m.mirrors, row->m.frames),
+            std::tie(m.moves, m.turns, m.states, m.mirrors, m.frames))
+      << "level " << n << ": run make levels-report";
 }
 
 INSTANTIATE_TEST_SUITE_P(data, shipped_level, testing::ValuesIn(shipped_levels()));

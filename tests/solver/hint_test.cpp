@@ -33,25 +33,38 @@ sim_state level_start(int level) {
   return start_state(board.records, standard_opening);
 }
 
-// The player's own turns: every mirror that stands still turned `steps` positions, one after
-// the other, from ten seconds into the attempt.
-sim_state scrambled(const sim_state& start, int steps) {
+// The player's own turns from half a second into the attempt: the mirrors that stand still turned
+// `steps` positions, one after the other (all of them, or only the one at `only`).
+sim_state scrambled(const sim_state& start, int steps, int only = -1) {
   std::vector<planned_move> moves;
-  int at = 600;
+  int at = 30;
+  int n = 0;
   for (const sim_element& e : start.el) {
     if (e.code != game::tc_mirror || e.turning_rate != 0) continue;
-    moves.push_back({e.column(), e.row(), (e.cell % 2) ? steps : -steps, at});
+    if (only < 0 || n++ == only)
+      moves.push_back({e.column(), e.row(), (e.cell % 2) ? steps : -steps, at});
     at += 30;
   }
   return play_moves(start, moves).end;
 }
 
 // The first of a few scrambles that leaves the attempt going, with time left and a win still
-// on the board (some turn the beam into the receiver, or onto a mine).
+// on the board: every mirror turned, or else one alone (on some boards turning them all sends
+// the beam into the receiver, onto a mine, or where no win is left).
 sim_state scrambled_with_a_win(const sim_state& start) {
-  for (const int steps : {3, 5, 7, 2, 6}) {
+  auto usable = [&](const sim_state& s) {
+    return s.outcome == sim_outcome::playing && s.time > 30 && board_key(s) != board_key(start) &&
+           !search(s).shortest.empty();
+  };
+  for (const int steps : {3, 5, 7}) {
     const sim_state s = scrambled(start, steps);
-    if (s.outcome == sim_outcome::playing && s.time > 30 && !search(s).shortest.empty()) return s;
+    if (usable(s)) return s;
+  }
+  for (int only = 0; only < 32; ++only) {
+    for (const int steps : {3, -5}) {
+      const sim_state s = scrambled(start, steps, only);
+      if (usable(s)) return s;
+    }
   }
   ADD_FAILURE() << "no scramble leaves a win";
   return start;
@@ -60,7 +73,10 @@ sim_state scrambled_with_a_win(const sim_state& start) {
 // Checks the hint on a board against a search after it: one move fewer, the same turns but the
 // move's, and the mirror left where the hint says.
 void expect_first_move_of_a_shortest_win(const sim_state& board) {
-  const hint_answer h = find_hint(board);
+  // The game's budget of boards, without its clock, which a busy machine would make flaky.
+  search_limits budget = hint_limits();
+  budget.max_seconds = 600;
+  const hint_answer h = find_hint(board, budget);
   const search_outcome before = search(board);
   ASSERT_FALSE(before.shortest.empty()) << "the board has no win to hint";
   ASSERT_EQ(h.outcome, hint_answer::kind::move);

@@ -163,8 +163,8 @@ TEST_F(boot_test, every_launch_opens_every_pack_and_robot) {
   setup_game(game.w());
   EXPECT_EQ(glob(game.w()).player_scope.number("Last_opened_pack"), 2);
   EXPECT_EQ(glob(game.w()).player_scope.number("pck_00_robotmap"), 3);  // the tutorial's one robot
-  EXPECT_EQ(glob(game.w()).player_scope.number("pck_01_robotmap"), 15);
-  EXPECT_EQ(glob(game.w()).player_scope.number("pck_02_robotmap"), 15);
+  EXPECT_EQ(glob(game.w()).player_scope.number("pck_01_robotmap"), 511);
+  EXPECT_EQ(glob(game.w()).player_scope.number("pck_02_robotmap"), 511);
 }
 
 TEST_F(boot_test, the_splash_plays_the_jingle_only_when_some_sound_is_on) {

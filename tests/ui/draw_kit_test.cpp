@@ -108,8 +108,8 @@ TEST_F(draw_kit_test, glow_text_is_the_glow_then_the_outlined_text) {
 struct frame_case {
   const char* what;
   double w, h;
-  int top_edges;   // top edge pieces, the same number of bottom ones
-  int side_edges;  // left edge pieces, the same number of right ones
+  int top_edges;   // pixels the top edge covers, as many the bottom one
+  int side_edges;  // pixels the left edge covers, as many the right one
   bool background;
 };
 void PrintTo(const frame_case& c, std::ostream* os) {
@@ -119,7 +119,7 @@ void PrintTo(const frame_case& c, std::ostream* os) {
 
 class frame_pieces_test : public draw_kit_test, public ::testing::WithParamInterface<frame_case> {};
 
-TEST_P(frame_pieces_test, edges_repeat_every_pixel_between_the_corners_which_draw_last) {
+TEST_P(frame_pieces_test, edges_stretch_over_every_pixel_between_the_corners_which_draw_last) {
   const frame_case c = GetParam();
   const double x = 10, y = 20;
   g().set_blend(blend_mode::additive);
@@ -128,31 +128,40 @@ TEST_P(frame_pieces_test, edges_repeat_every_pixel_between_the_corners_which_dra
 
   const frame_metrics m = frame_piece_sizes();
   ASSERT_GT(m.tl_w, 0) << "the frame pieces are registered";
-  const auto top = sprites_of(pic(art::frame_top));
-  const auto bottom = sprites_of(pic(art::frame_bottom));
-  const auto left = sprites_of(pic(art::frame_left));
-  const auto right = sprites_of(pic(art::frame_right));
-  ASSERT_EQ(int(top.size()), c.top_edges);
-  ASSERT_EQ(int(bottom.size()), c.top_edges);
-  ASSERT_EQ(int(left.size()), c.side_edges);
-  ASSERT_EQ(int(right.size()), c.side_edges);
-  for (int i = 0; i < c.top_edges; ++i) {
-    EXPECT_EQ(top[std::size_t(i)]->args[1], x + m.tl_w + i);
-    EXPECT_EQ(top[std::size_t(i)]->args[2], y);
-    EXPECT_EQ(bottom[std::size_t(i)]->args[1], x + m.tl_w + i);
-    EXPECT_EQ(bottom[std::size_t(i)]->args[2], y + c.h - m.bottom_h);
-  }
-  for (int i = 0; i < c.side_edges; ++i) {
-    EXPECT_EQ(left[std::size_t(i)]->args[1], x);
-    EXPECT_EQ(left[std::size_t(i)]->args[2], y + m.tl_h + i);
-    EXPECT_EQ(right[std::size_t(i)]->args[1], x + c.w - m.right_w);
-    EXPECT_EQ(right[std::size_t(i)]->args[2], y + m.tl_h + i);
+  EXPECT_TRUE(rec().of("sprite").size() == 4) << "only the corners are drawn unstretched";
+  const auto stretched_of = [&](picture_id p) {
+    std::vector<const draw_record*> out;
+    for (const draw_record* r : rec().of("sprite_stretched"))
+      if (r->pic == p) out.push_back(r);
+    return out;
+  };
+  // Each edge once, over the pixels between its corners (frame, x, y, w, h), or not at all.
+  struct edge {
+    const char* piece;
+    int length;
+    std::vector<double> args;
+  };
+  const std::vector<edge> edges{
+      {art::frame_top, c.top_edges, {0, x + m.tl_w, y, double(c.top_edges), m.top_h}},
+      {art::frame_bottom,
+       c.top_edges,
+       {0, x + m.tl_w, y + c.h - m.bottom_h, double(c.top_edges), m.bottom_h}},
+      {art::frame_left, c.side_edges, {0, x, y + m.tl_h, m.tl_w, double(c.side_edges)}},
+      {art::frame_right,
+       c.side_edges,
+       {0, x + c.w - m.right_w, y + m.tl_h, m.right_w, double(c.side_edges)}}};
+  for (const edge& e : edges) {
+    SCOPED_TRACE(e.piece);
+    const auto drawn = stretched_of(pic(e.piece));
+    ASSERT_EQ(drawn.size(), e.length > 0 ? 1u : 0u);
+    if (e.length > 0) {
+      EXPECT_EQ(drawn[0]->args, e.args);
+    }
   }
 
-  const auto stretched = rec().of("sprite_stretched");
+  const auto stretched = stretched_of(pic(art::frame_background));
   if (c.background) {
     ASSERT_EQ(stretched.size(), 1u);
-    EXPECT_EQ(stretched[0]->pic, pic(art::frame_background));
     EXPECT_EQ(stretched[0]->args,
               (std::vector<double>{0, x + m.tl_w, y + m.tl_h, c.w - 2 * m.br_w, c.h - 2 * m.br_h}));
   } else {
@@ -188,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                       frame_case{"narrower_than_its_corners", 60, 150, 0, 54, false},
                       frame_case{"lower_than_its_corners", 200, 60, 104, 0, false},
                       frame_case{"exactly_its_corners", 96, 96, 0, 0, false},
-                      frame_case{"one_pixel_between_the_corners", 97, 97, 1, 1, true}),
+                      frame_case{"one_pixel_between_the_corners", 97, 97, 1, 1, true},
+                      // A copy at every pixel covered a part pixel at the end too.
+                      frame_case{"part_pixels_long", 200.5, 150.25, 105, 55, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(draw_kit_test, frame_title_is_centred_on_the_top_edge_in_its_font_and_colour) {

@@ -282,5 +282,34 @@ TEST_F(scroll_bar_test, without_a_vertical_maximum_there_is_no_vertical_thumb_or
   EXPECT_EQ(view->y_offset, 0);
 }
 
+// -- the wheel -------------------------------------------------------------------------------
+
+// A notch over the viewport scrolls 60 content pixels, turned away showing what lies above; the
+// bounds pin it; over the rest of the screen it does nothing; a view that only scrolls sideways
+// takes it sideways.
+TEST_F(scroll_test, the_wheel_over_the_viewport_scrolls_its_axis_within_the_bounds) {
+  move(300, 250);
+  struct notch_case {
+    double x, y, notches, want;
+  };
+  const notch_case cases[] = {{300, 250, 1, 440},
+                              {300, 250, -2, 560},
+                              {600, 250, 3, 560},
+                              {300, 250, 20, 0},
+                              {300, 250, -30, 1000}};
+  for (const notch_case& c : cases) {
+    move(c.x, c.y);
+    game.wheel(c.notches);
+    game.run(1);
+    EXPECT_DOUBLE_EQ(view->y_offset, c.want) << c.x << ", " << c.notches;
+  }
+  view->max_y_scroll = 0;
+  view->max_x_scroll = 300;
+  move(300, 250);
+  game.wheel(-1);
+  game.run(1);
+  EXPECT_DOUBLE_EQ(view->x_offset, 60);
+}
+
 }  // namespace
 }  // namespace vm::game::test_ui

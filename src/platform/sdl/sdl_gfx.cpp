@@ -15,6 +15,18 @@ namespace {
 
 constexpr std::size_t text_cache_limit = 768;
 
+SDL_BlendMode sdl_blend(blend_mode b) {
+  switch (b) {
+    case blend_mode::additive:
+      return SDL_BLENDMODE_ADD;
+    case blend_mode::replace:
+      return SDL_BLENDMODE_NONE;
+    case blend_mode::normal:
+      break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
 Uint8 to_byte(double alpha) {
   if (!(alpha > 0)) return 0;
   if (alpha >= 1) return 255;
@@ -97,6 +109,28 @@ void sdl_gfx::present() {
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
+std::string sdl_gfx::renderer_name() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "none";
+  return info.name;
+}
+
+void sdl_gfx::count_rect(const SDL_FRect& dst) {
+  const double l = std::max(0.0, double(dst.x)), t = std::max(0.0, double(dst.y));
+  const double r = std::min(double(target_width()), double(dst.x) + dst.w);
+  const double b = std::min(double(target_height()), double(dst.y) + dst.h);
+  if (r > l && b > t) pixels_filled_ += (r - l) * (b - t);
+}
+
+void sdl_gfx::count_triangles(const std::vector<SDL_Vertex>& v, const int* indices, int count) {
+  const auto at = [&](int i) { return v[std::size_t(indices ? indices[i] : i)].position; };
+  for (int i = 0; i + 2 < count; i += 3) {
+    const SDL_FPoint a = at(i), b = at(i + 1), c = at(i + 2);
+    pixels_filled_ +=
+        std::abs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y)) / 2;
+  }
+}
+
 // -- pictures ---------------------------------------------------------------------
 
 SDL_Texture* sdl_gfx::picture_texture(picture_id pic) {
@@ -145,11 +179,19 @@ SDL_Texture* sdl_gfx::make_picture_texture(picture_id pic, const image& strip) {
   return slot.get();
 }
 
+void sdl_gfx::choose_sampling(SDL_Texture* tex, int src_w, int src_h, const SDL_FRect& dst,
+                              double angle) {
+  // A copy that lands texel on pixel samples the same with either filter; the nearest texel
+  // is a quarter of the reads for a software rasteriser.
+  const bool one_to_one = angle == 0 && dst.w == float(src_w) && dst.h == float(src_h) &&
+                          dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+  SDL_SetTextureScaleMode(tex, one_to_one ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 void sdl_gfx::prepare(SDL_Texture* tex, colour tint, double alpha) {
   SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(tex, to_byte(alpha));
-  SDL_SetTextureBlendMode(
-      tex, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(tex, sdl_blend(state_.blend));
 }
 
 void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xscale, double yscale,
@@ -171,6 +213,8 @@ void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xs
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  choose_sampling(tex, src.w, src.h, dst, angle);
+  count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, -angle, &centre, SDL_RendererFlip(flip));
 }
 
@@ -188,6 +232,8 @@ void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y,
   if (w < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (h < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  choose_sampling(tex, src.w, src.h, dst, 0);
+  count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
@@ -216,6 +262,8 @@ void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top,
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  choose_sampling(tex, src.w, src.h, dst, 0);
+  count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
@@ -229,13 +277,12 @@ SDL_Vertex sdl_gfx::vert(double x, double y, colour c, double alpha) const {
   return v;
 }
 
-void sdl_gfx::apply_draw_blend() {
-  SDL_SetRenderDrawBlendMode(
-      renderer_, state_.blend == blend_mode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-}
+void sdl_gfx::apply_draw_blend() { SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(state_.blend)); }
 
 void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
   if (!renderer_ || v.empty() || unseen()) return;
+  count_triangles(v, indices ? indices->data() : nullptr,
+                  indices ? int(indices->size()) : int(v.size()));
   apply_draw_blend();
   // SDL's software renderer turns two triangles that make an upright one-colour rectangle
   // into a rectangle fill that always blends normally, so additive light would cover what
@@ -252,11 +299,12 @@ void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>*
                      indices ? indices->data() : nullptr, indices ? int(indices->size()) : 0);
 }
 
-void sdl_gfx::quad_line(double x1, double y1, double x2, double y2, double width, colour c1,
-                        colour c2, double alpha) {
-  double dx = x2 - x1, dy = y2 - y1;
+void sdl_gfx::add_quad_line(const line_piece& p, std::vector<SDL_Vertex>& v,
+                            std::vector<int>& idx) const {
+  double x1 = p.x1, y1 = p.y1, x2 = p.x2, y2 = p.y2;
+  const double dx = x2 - x1, dy = y2 - y1;
   const double len = std::hypot(dx, dy);
-  const double half = std::max(1.0, width) / 2;
+  const double half = std::max(1.0, p.width) / 2;
   double nx = 0, ny = -half;
   if (len > 0) {
     nx = -dy / len * half;
@@ -266,16 +314,34 @@ void sdl_gfx::quad_line(double x1, double y1, double x2, double y2, double width
     x1 -= half;
     x2 += half;
   }
-  const std::vector<SDL_Vertex> v{
-      vert(x1 + nx, y1 + ny, c1, alpha), vert(x2 + nx, y2 + ny, c2, alpha),
-      vert(x2 - nx, y2 - ny, c2, alpha), vert(x1 - nx, y1 - ny, c1, alpha)};
-  static const std::vector<int> idx{0, 1, 2, 0, 2, 3};
+  const int first = int(v.size());
+  v.push_back(vert(x1 + nx, y1 + ny, p.c1, p.alpha));
+  v.push_back(vert(x2 + nx, y2 + ny, p.c2, p.alpha));
+  v.push_back(vert(x2 - nx, y2 - ny, p.c2, p.alpha));
+  v.push_back(vert(x1 - nx, y1 - ny, p.c1, p.alpha));
+  idx.insert(idx.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void sdl_gfx::quad_line(double x1, double y1, double x2, double y2, double width, colour c1,
+                        colour c2, double alpha) {
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  add_quad_line({x1, y1, x2, y2, width, c1, c2, alpha}, v, idx);
   geometry(v, &idx);
 }
 
 void sdl_gfx::line(double x1, double y1, double x2, double y2, double width, colour c1, colour c2,
                    double alpha) {
   quad_line(x1, y1, x2, y2, width, c1, c2, alpha);
+}
+
+void sdl_gfx::lines(const std::vector<line_piece>& pieces) {
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  v.reserve(pieces.size() * 4);
+  idx.reserve(pieces.size() * 6);
+  for (const line_piece& p : pieces) add_quad_line(p, v, idx);
+  geometry(v, &idx);
 }
 
 void sdl_gfx::rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,
@@ -497,6 +563,8 @@ void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xsc
     if (plain) {
       const SDL_FRect dst{float(std::round(ax + dx)), float(std::round(ay + dy)), float(e->w),
                           float(e->h)};
+      choose_sampling(e->tex.get(), e->w, e->h, dst, 0);
+      count_rect(dst);
       SDL_RenderCopyF(renderer_, e->tex.get(), nullptr, &dst);
       continue;
     }
@@ -509,6 +577,8 @@ void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xsc
     int flip = SDL_FLIP_NONE;
     if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+    choose_sampling(e->tex.get(), e->w, e->h, dst, angle);
+    count_rect(dst);
     SDL_RenderCopyExF(renderer_, e->tex.get(), nullptr, &dst, -angle, &centre,
                       SDL_RendererFlip(flip));
   }
@@ -616,6 +686,8 @@ void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, doubl
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
+  choose_sampling(tex, canvases_.width(id), canvases_.height(id), dst, 0);
+  count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
@@ -631,6 +703,8 @@ void sdl_gfx::canvas_draw_part(canvas_id id, double left, double top, double w, 
   const SDL_FRect dst{float(x + off_x_ + (cl - left)), float(y + off_y_ + (ct - top)),
                       float(cr - cl), float(cb - ct)};
   prepare(tex, tint, alpha);
+  choose_sampling(tex, src.w, src.h, dst, 0);
+  count_rect(dst);
   SDL_RenderCopyF(renderer_, tex, &src, &dst);
 }
 

@@ -50,6 +50,7 @@ class sdl_gfx final : public gfx {
   using gfx::vertex;
   void line(double x1, double y1, double x2, double y2, double width, colour c1, colour c2,
             double alpha) override;
+  void lines(const std::vector<line_piece>& pieces) override;
   void rectangle(double x1, double y1, double x2, double y2, bool outline, colour c,
                  double alpha) override;
   void round_rect(double x1, double y1, double x2, double y2, double radius, bool outline, colour c,
@@ -88,6 +89,11 @@ class sdl_gfx final : public gfx {
 
   // How many line textures the text cache holds (for the benchmarks).
   std::size_t cached_text_count() const { return text_cache_.size(); }
+  // The renderer SDL chose ("opengl", "software", ...).
+  std::string renderer_name() const;
+  // The pixels covered by every copy and shape drawn so far, on the screen and in canvases
+  // (each clipped to its target; clears not counted): the fill a frame costs, for measuring.
+  double pixels_filled() const { return pixels_filled_; }
 
  private:
   struct texture_deleter {
@@ -111,14 +117,19 @@ class sdl_gfx final : public gfx {
   // The texture of one line of text in white; null for an empty line or no font.
   const text_entry* text_texture(font_role role, std::string_view line);
   void prepare(SDL_Texture* tex, colour tint, double alpha);
+  void choose_sampling(SDL_Texture* tex, int src_w, int src_h, const SDL_FRect& dst, double angle);
   void apply_draw_blend();
   void geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices = nullptr);
   SDL_Vertex vert(double x, double y, colour c, double alpha) const;
   void quad_line(double x1, double y1, double x2, double y2, double width, colour c1, colour c2,
                  double alpha);
+  // Appends the two triangles of a line to a batch.
+  void add_quad_line(const line_piece& p, std::vector<SDL_Vertex>& v, std::vector<int>& idx) const;
   void fan(double cx, double cy, double rx, double ry, colour centre, colour rim, double alpha);
   void ring(double cx, double cy, double rx, double ry, colour c, double alpha);
   void set_render_target(canvas_id id);
+  void count_rect(const SDL_FRect& dst);
+  void count_triangles(const std::vector<SDL_Vertex>& v, const int* indices, int count);
   void draw_text_lines(double x, double y, std::string_view s, double xscale, double yscale,
                        double angle);
 
@@ -140,6 +151,8 @@ class sdl_gfx final : public gfx {
   bool in_primitive_ = false;
   primitive_kind prim_kind_ = primitive_kind::triangle_list;
   std::vector<SDL_Vertex> prim_;
+
+  double pixels_filled_ = 0;
 };
 
 }  // namespace vm
