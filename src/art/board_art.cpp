@@ -272,7 +272,21 @@ void paint_teleport(image& img, int frame) {
     }
   }
   img.glow(32, 32, 11, c, 0.8);
-  img.glow(32, 32, 5, c_white, 0.8);
+  // The colour's own mark in the eye, the dots of a die's face from one to five, so a pair is
+  // told apart without its hue.
+  img.fill_circle(32, 32, 10.5, colour{4, 6, 10}, 0.9);
+  img.ring(32, 32, 10.5, 1, c, 0.9);
+  constexpr double s = 4.6;
+  static const std::array<std::vector<point>, 5> faces{{
+      {{0, 0}},
+      {{-s, -s}, {s, s}},
+      {{-s, -s}, {0, 0}, {s, s}},
+      {{-s, -s}, {s, -s}, {-s, s}, {s, s}},
+      {{-s, -s}, {s, -s}, {0, 0}, {-s, s}, {s, s}},
+  }};
+  for (const point d : faces[std::size_t(std::clamp(frame, 0, 4))]) {
+    img.fill_circle(32 + d.x, 32 + d.y, 2.1, c_white);
+  }
 }
 
 std::vector<point> octagon(double r) {

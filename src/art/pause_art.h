@@ -7,6 +7,10 @@ namespace vm::art {
 // centred origin, like the power-up icons that replace it once one is loaded).
 inline constexpr const char* deploy_bar = "pwup_deploy";
 
+// The icons of the retry and hint buttons, over the round button (its size, centred).
+inline constexpr const char* icon_retry = "icon_retry";
+inline constexpr const char* icon_hint = "icon_hint";
+
 void register_pause_art();
 
 }  // namespace vm::art

@@ -17,6 +17,8 @@ class switch_ final : public g_gameobj {
     byte[3] -= 1;
     return byte[3] <= 0 && !truthy(exploding);
   }
+  // The ring of strength left, at the scale the switch is drawn.
+  void draw_strength_ring(gfx& g, double scale) const;
   // The beam stops on the switch's centre, wearing it by one a frame.
   static void answer_beam(const beam_cell& self, beam_walk& beam);
 };

@@ -7,7 +7,7 @@ const build_settings& build() {
   static const build_settings settings{
       VM_MAKER_BASE_URL,   VM_MAKER_WEB_ADDRESS,  VM_FACEBOOK_APP_ID, VM_ANALYTICS_ACCOUNT,
       VM_MAKER_SOCIAL_URL, VM_MAKER_MESSAGES_URL, VM_MAKER_SITE_URL,  VM_CONTACT_EMAIL,
-      VM_STORE_IOS_URL,    VM_STORE_ANDROID_URL};
+      VM_STORE_IOS_URL,    VM_STORE_ANDROID_URL,  VM_HINT_PRICE};
   return settings;
 }
 

@@ -28,6 +28,8 @@ struct build_settings {
   std::string contact_email;
   std::string store_ios_url;
   std::string store_android_url;
+  // Coins a hint costs after the first of an attempt.
+  int hint_price = 10;
 };
 const build_settings& build();
 
@@ -40,6 +42,9 @@ struct globals {
   bool editor_mode = false;
   // The attempt was started by the editor's TEST: a designer's trial that records nothing.
   bool trial_run = false;
+  // The attempt now opening restarts the one before it on the same level. That one went live, so
+  // its tutorial pages, if it had any, were read on the way: the curtain goes to the countdown.
+  bool retry = false;
   entity_id selected = no_entity;
   double selector_rot = 0;
   double vol_mus = 0.7;

@@ -9,6 +9,8 @@
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "menus/menu_controller.h"
+#include "play/countdown.h"
+#include "play/tutorial_msg.h"
 #include "progress/store.h"
 
 namespace vm::game {
@@ -20,6 +22,7 @@ std::string state_report(world& w) {
   const globals& gs = glob(w);
   j["initial_menu"] = gs.initial_menu;
   j["coins"] = gs.coins;
+  j["games"] = gs.player_scope.number("stats_games", 0);
   if (const system_services* sys = w.svc().sys)
     j["window"] = {{"fullscreen", sys->fullscreen()},
                    {"width", sys->window_width()},
@@ -50,6 +53,9 @@ std::string state_report(world& w) {
       j["connected"] = c->connected;
       j["time"] = c->time;
     }
+    // Which opening of the attempt stands: the tutorial's pages or the countdown.
+    j["countdown"] = w.exists<countdown>(true);
+    j["tutorial"] = w.exists<tutorial_msg>(true);
     j["score"] = g.score;
     if (const ray* r = w.first<ray>(true)) j["load_level"] = r->load_level;
     j["switchs"] = g.switchs;

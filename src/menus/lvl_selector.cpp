@@ -35,18 +35,7 @@ int level_under(double mx, double my) {
 void start_selected_level(world& w, int level_pressed) {
   globals& g = glob(w);
   play_sfx(w, "click");
-  kv_map& s = g.player_scope;
-  const double games = map_inc_value(s, "stats_games");
-  if (games == 6 || games == 26 || games == 51) achievement_do(w, 4);
-  if (get_scope(w, "stats_lastlevel") != level_pressed) {
-    s.set("stats_underdog", 0);
-    s.set("stats_lastlevel", level_pressed);
-  }
-  if (get_scope(w, "stats_lastrobot") != g.robot_selected) {
-    s.set("stats_lastrobot", g.robot_selected);
-    s.set("stats_perfectrobot", std::pow(2.0, g.rs_levels) - 1);
-  }
-  save_player_scope(w);
+  count_level_start(w, level_pressed);
   g.level_selected_rel = level_pressed + 1;
   g.level_selected = robot_level(w.places, int(g.pack_selected) - 1, int(g.robot_selected) - 1,
                                  int(g.level_selected_rel));
@@ -123,8 +112,11 @@ void lvl_selector::refresh(gfx& g) {
     const double iy = 66 + row_pitch * (i / 4);
     g.sprite(button, 0, ix, iy);
     const double lp = get_scope(w(), level_key(pack, robot, i, "perc"));
+    // The level's number over its percentage, as the HUD numbers it (from 1 within the robot).
     g.set_font(font_role::medium_menu);
-    text_sourronded(g, ix, iy, percent_text(lp), truthy(bit_get(map, i)) ? c_green : c_red);
+    text_sourronded(g, ix, iy - 13, std::to_string(i + 1), c_white);
+    g.set_font(font_role::small_menu);
+    text_sourronded(g, ix, iy + 18, percent_text(lp), truthy(bit_get(map, i)) ? c_green : c_red);
   }
   g.canvas_reset();
 }

@@ -62,7 +62,10 @@ void courtain::opened() {
   const scene& s = wd.current();
   const double px = s.width / 2.0 - 150 + s.view0.x;
   const double py = s.height / 2.0 - 100;
-  if (glob(w()).level_selected > 5) {
+  globals& g = glob(w());
+  const bool pages = g.level_selected <= 5 && !g.retry;
+  g.retry = false;
+  if (!pages) {
     wd.create<countdown>(px, py);
   } else {
     wd.create<tutorial_msg>(px, py);
@@ -78,7 +81,12 @@ void courtain::step() {
   place_gears();
   if (direction_ < 0) {
     // A designer's trial goes back to the editor it came from.
-    if (offset < shut_overlap) w().goto_scene(glob(w()).trial_run ? "editor" : "menu");
+    if (offset < shut_overlap) {
+      const std::string to = !next_scene.empty()   ? next_scene
+                             : glob(w()).trial_run ? "editor"
+                                                   : "menu";
+      w().goto_scene(to);
+    }
   } else if (offset > open_offset && !w().exists<countdown>(true) &&
              !w().exists<tutorial_msg>(true)) {
     opened();

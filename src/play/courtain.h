@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/entity.h"
 #include "platform/gfx.h"
@@ -19,6 +20,8 @@ class courtain final : public entity {
   // px a frame that offset moves; speeds up to 40. (`step` itself is the frame handler.)
   double step_ = 10;
   double init = 0;  // 1 once the gears exist and the sound has played
+  // The scene a closing curtain opens; empty: the menu, or the editor a designer's trial came from.
+  std::string next_scene;
 
   void create() override;
   void step() override;

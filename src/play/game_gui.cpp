@@ -73,6 +73,7 @@ void game_gui::create() {
   power_up_nanobots = 0;
   terminator_count = 0;
   fast_boy_time = 3 * frame_rate;
+  hints_given = 0;
 }
 
 void game_gui::timer(int n) {

@@ -17,6 +17,7 @@ class game_gui final : public board_controller {
   double power_up_nitro = 0;     // 1 while nitro drains the meter
   double power_up_nanobots = 0;  // frames until the nanobots strike
   double fast_boy_time = 0;      // frames of the three-second allowance
+  double hints_given = 0;        // hints shown in this attempt: the first is free
   double ol_x = 2, ol_y = 636, ol_w = 19, ol_h = 561;
 
   static constexpr int clock_timer = 0;

@@ -19,6 +19,7 @@
 #include "play/game_gui.h"
 #include "play/game_pause.h"
 #include "play/powerups.h"
+#include "play/retry_but.h"
 #include "play/transitions.h"
 #include "progress/achievements.h"
 #include "progress/inventory.h"
@@ -115,6 +116,7 @@ void game_mess::step() {
         but_yes = wd.create<gb_ok>(x, y)->id();
         wd.get<gb_ok>(but_yes)->panel = id();
         but_shop = wd.create<mb_shop>(x, y)->id();
+        but_retry = wd.create<gb_retry>(x, y)->id();
       }
       if (!wd.find(but_pup) && ctrl) {
         int row = -1;
@@ -184,12 +186,22 @@ void game_mess::place_buttons() {
     pup->y = won ? y + height - h / 2 : y + height - 1.6 * h;
     pup->depth = depth - 1;
   }
+  // Retry stands between the shop and OK on the bottom edge, and below the offer's box.
+  if (entity* retry = wd.find(but_retry)) {
+    const double half = button_size(retry) / 2;
+    retry->x = x + width / 2;
+    retry->y = y + height - half;
+    if (const auto* offer = dynamic_cast<const boxed_button*>(wd.find(but_pup)))
+      retry->y = std::max(retry->y, offer->y + offer->height / 2 + half);
+    retry->depth = depth - 1;
+  }
 }
 
 void game_mess::removed() {
   destroy_if_exists(w(), but_yes);
   destroy_if_exists(w(), but_shop);
   destroy_if_exists(w(), but_pup);
+  destroy_if_exists(w(), but_retry);
 }
 
 void game_mess::draw(gfx& g) {

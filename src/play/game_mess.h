@@ -18,6 +18,7 @@ class game_mess final : public frame {
   entity_id but_yes = no_entity;
   entity_id but_shop = no_entity;
   entity_id but_pup = no_entity;
+  entity_id but_retry = no_entity;  // after a failure: the same level again
   double coin_inc = 0;
   double x_obj = 0;
   double h_obj = 500;

@@ -16,7 +16,9 @@
 #include "platform/world.h"
 #include "play/courtain.h"
 #include "play/game_gui.h"
+#include "play/hint.h"
 #include "play/powerups.h"
+#include "play/retry_but.h"
 #include "play/transitions.h"
 #include "progress/inventory.h"
 #include "progress/mb_shop.h"
@@ -123,6 +125,9 @@ void game_pause::create() {
   add_child(*wd.create<msw_mus>(x + 380, y + 200));
   add_child(*wd.create<msw_sfx>(x + 520, y + 200));
   add_child(*wd.create<mb_shop>(x + 800, y + 350));
+  // Beside the exit, below it, and right of the switches: where nothing else stands.
+  add_child(*wd.create<gb_retry>(x + 100, y + 200));
+  add_child(*wd.create<gp_hint>(x + 660, y + 200));
   for (int row = 0; row < 3; ++row) {
     gp_powerup* b = wd.create<gp_powerup>(x + 100 + 150 * row, y + 350);
     b->my_number = row;

@@ -10,6 +10,7 @@
 #include "platform/ini.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
+#include "progress/achievements.h"
 
 namespace vm::game {
 std::string scope_path(const world& w) { return join_path(w.places.save_dir, "scope.ini"); }
@@ -127,6 +128,22 @@ void send_scope(world& w) { (void)w; }
 double attempt_percentage(double switches_left, double switches_at_start) {
   if (switches_left <= 0 || switches_at_start <= 0) return 100;
   return 100 - round_even(switches_left * 100 / switches_at_start);
+}
+
+void count_level_start(world& w, int level_rel) {
+  globals& g = glob(w);
+  kv_map& s = g.player_scope;
+  const double games = map_inc_value(s, "stats_games");
+  if (games == 6 || games == 26 || games == 51) achievement_do(w, 4);
+  if (get_scope(w, "stats_lastlevel") != level_rel) {
+    s.set("stats_underdog", 0);
+    s.set("stats_lastlevel", level_rel);
+  }
+  if (get_scope(w, "stats_lastrobot") != g.robot_selected) {
+    s.set("stats_lastrobot", g.robot_selected);
+    s.set("stats_perfectrobot", std::pow(2.0, g.rs_levels) - 1);
+  }
+  save_player_scope(w);
 }
 
 void level_finished(world& w, double init_switchs, const std::string& hs_string,

@@ -28,6 +28,11 @@ std::string level_key(int pack, int robot, int level, const std::string& what);
 // under its key. Sets `initial_menu` to the screen to return to.
 void level_finished(world& w, double init_switchs, const std::string& hs_string, double high_score);
 
+// A game begins on level `level_rel` (0-based within its robot) of the selected robot: the
+// statistics of a new game are counted and saved, whether it starts from the level selector or
+// again from a failed or paused attempt.
+void count_level_start(world& w, int level_rel);
+
 // The percentage of an attempt: 100 less the share of switches left, halves to even.
 double attempt_percentage(double switches_left, double switches_at_start);
 

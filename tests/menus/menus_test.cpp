@@ -588,8 +588,11 @@ TEST_F(menu_test, TheSelectorsAndTheLowerPanelDrawTheStoreAndTheInventoryAsTheyS
     ASSERT_NE(levels, nullptr);
     expect_text(levels->surf, 200, 50, k.out.robot_counts, c_cyan);
     expect_tint(levels->surf, art::icon_thumb, 200, 180, k.out.robot_tint);
-    for (int i = 0; i < 3; ++i)
-      expect_text(levels->surf, 340 + 145 * i, 66, k.level[i].text, k.level[i].col);
+    for (int i = 0; i < 3; ++i) {
+      // Each button's number over its percentage.
+      expect_text(levels->surf, 340 + 145 * i, 66 - 13, std::to_string(i + 1).c_str(), c_white);
+      expect_text(levels->surf, 340 + 145 * i, 66 + 18, k.level[i].text, k.level[i].col);
+    }
     const menu_lowerpannel* panel = w().first<menu_lowerpannel>();
     ASSERT_NE(panel, nullptr);
     expect_text(panel->surf, 80, 55, k.panel[0], c_yellow);
