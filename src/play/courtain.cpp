@@ -62,7 +62,7 @@ void courtain::opened() {
   const scene& s = wd.current();
   const double px = s.width / 2.0 - 150 + s.view0.x;
   const double py = s.height / 2.0 - 100;
-  if (glob(w()).level_selected > 5) {
+  if (tutorial_first_msg(int(glob(w()).level_selected)) < 0) {
     wd.create<countdown>(px, py);
   } else {
     wd.create<tutorial_msg>(px, py);
