@@ -63,7 +63,8 @@ void courtain::opened() {
   const double px = s.width / 2.0 - 150 + s.view0.x;
   const double py = s.height / 2.0 - 100;
   globals& g = glob(w());
-  const bool pages = g.level_selected <= 5 && !g.retry;
+  // A retried attempt had gone live, so its pages were read already.
+  const bool pages = tutorial_first_msg(int(g.level_selected)) >= 0 && !g.retry;
   g.retry = false;
   if (!pages) {
     wd.create<countdown>(px, py);

@@ -4,9 +4,12 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art/ui_art.h"
 #include "board/controller.h"
+#include "board/element.h"
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "platform/numbers.h"
@@ -29,6 +32,19 @@ constexpr level_pages pages_of_level[] = {{159, 162}, {163, 164}, {165, 166},
 constexpr int first_page_message = 159;
 constexpr int page_picture[] = {1, 2, 3, 3, 4, 5, 9, 10, 0, 0, 11, 6, 7, 8, 1};
 
+// A kind the tutorial's boards never show gets one page of its own in the level of the packs
+// that first puts it before the player.
+struct meeting_page {
+  int kind, level, message, picture;
+};
+constexpr meeting_page meeting_pages[] = {{tc_ggenerator, 48, 194, 7}};
+
+const meeting_page* meeting_of(int level) {
+  for (const meeting_page& p : meeting_pages)
+    if (p.level == level) return &p;
+  return nullptr;
+}
+
 // Opening stops at the first width of 50 px steps from 106 that reaches this.
 constexpr double open_width = 800;
 constexpr double closed_width = 100;
@@ -42,16 +58,29 @@ constexpr int canvas_h = 512;
 }  // namespace
 
 int tutorial_first_msg(int level) {
-  return level >= 0 && level < 6 ? pages_of_level[level].first : -1;
+  if (level >= 0 && level < 6) return pages_of_level[level].first;
+  const meeting_page* p = meeting_of(level);
+  return p ? p->message : -1;
 }
 
 int tutorial_last_msg(int level) {
-  return level >= 0 && level < 6 ? pages_of_level[level].last : -1;
+  if (level >= 0 && level < 6) return pages_of_level[level].last;
+  const meeting_page* p = meeting_of(level);
+  return p ? p->message : -1;
 }
 
 int tutorial_picture(int message) {
   const int i = message - first_page_message;
-  return i >= 0 && i < int(std::size(page_picture)) ? page_picture[i] : 0;
+  if (i >= 0 && i < int(std::size(page_picture))) return page_picture[i];
+  for (const meeting_page& p : meeting_pages)
+    if (p.message == message) return p.picture;
+  return 0;
+}
+
+std::vector<std::pair<int, int>> kind_pages() {
+  std::vector<std::pair<int, int>> out;
+  for (const meeting_page& p : meeting_pages) out.push_back({p.kind, p.level});
+  return out;
 }
 
 picture_id tutorial_graphic(int message) {

@@ -1,5 +1,9 @@
-// The tutorial panel of the first six levels: pages of text and pictures stepped by a tick.
+// The tutorial panel of the first six levels, and of the levels that first show a kind the
+// tutorial did not: pages of text and pictures stepped by a tick.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 #include "platform/entity.h"
 #include "platform/gfx.h"
@@ -10,6 +14,8 @@ namespace vm::game {
 // First and last message of a level's pages (global level number); -1 for a level without.
 int tutorial_first_msg(int level);
 int tutorial_last_msg(int level);
+// The kinds (type codes) that get a page of their own, each with the level that shows it.
+std::vector<std::pair<int, int>> kind_pages();
 // Which of the tutorial pictures 1 to 11 a page shows; 0 for none.
 int tutorial_picture(int message);
 // The picture of a page, or no_picture.

@@ -102,7 +102,7 @@ TEST_P(played_plan, wins_in_the_frame_the_checker_planned) {
   ASSERT_GE(r.full, 0) << solver::result_line(r);
   start(n);
   ASSERT_FALSE(HasFatalFailure());
-  if (n > 5) {
+  if (tutorial_first_msg(n) < 0) {
     // Without tutorial pages the attempt opens as the checker assumes: the clock's next tick
     // is as far away in the game as in the plan.
     EXPECT_EQ(ctrl()->timers[game_gui::clock_timer], solver::standard_opening.clock_timer - 1);

@@ -1,10 +1,14 @@
 // The tutorial panel: its pages, its opening and closing, the tick and the page canvas.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "art/ui_art.h"
 #include "attempt_fixture.h"
+#include "content/content_files.h"
+#include "content/level_codec.h"
 #include "play/countdown.h"
 #include "play/tutorial_msg.h"
 #include "ui/buttons.h"
@@ -46,6 +50,33 @@ TEST(tutorial_pages, EachLevelsPagesAndEachPagesPicture) {
       EXPECT_EQ(pic, art_registry::get().picture("tutorial_" + std::to_string(c.picture)));
     }
   }
+}
+
+// The shipped packs: a kind their tutorial's boards never show has a page of its own, in the level
+// that first puts it before the player, and the glitch generator is one of them.
+TEST(tutorial_pages, AKindTheTutorialNeverShowsHasAPageWhereThePacksFirstUseIt) {
+  file_places places;
+  places.data_dir = VM_TEST_DATA_DIR;
+  std::set<int> taught;
+  std::map<int, int> first;  // kind -> the first level using it, in play order
+  for (int p = 0; p < int(globals{}.pack_number); ++p)
+    for (int r = 0; r < pack_robot_count(places, p); ++r)
+      for (int k = 1; k <= robot_level_count(places, p, r); ++k) {
+        const int n = robot_level(places, p, r, k);
+        for (const element_record& e : read_level(level_string(places, n)).records)
+          p == 0 ? void(taught.insert(e.code)) : void(first.emplace(e.code, n));
+      }
+  std::set<int> paged;
+  for (const auto& [kind, level] : kind_pages()) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    paged.insert(kind);
+    EXPECT_EQ(taught.count(kind), 0u);
+    ASSERT_EQ(first.count(kind), 1u);
+    EXPECT_EQ(first[kind], level);
+    EXPECT_EQ(tutorial_first_msg(level), tutorial_last_msg(level));
+    EXPECT_GT(tutorial_first_msg(level), 185);  // after the rest of the message table
+  }
+  EXPECT_EQ(paged.count(tc_ggenerator), 1u);
 }
 
 // A tutorial panel as the opening curtain leaves it, in its first frame.
@@ -135,6 +166,32 @@ TEST_F(tutorial_test, TicksStepThroughThePagesAndTheLastOneClosesInFifteenFrames
   ASSERT_NE(cd, nullptr);
   EXPECT_EQ(cd->xstart, 683 - 150);
   EXPECT_EQ(cd->y_obj, 284);
+}
+
+// A level of the packs that shows a kind first opens on its one page, and play follows its tick.
+TEST_F(tutorial_test, AKindsFirstLevelShowsItsPageThenTheCountdown) {
+  std::string levels = "[HEADER]\nbytes=4\nlevels=199\n[DATA]\n";
+  for (int i = 0; i < 200; ++i) levels += std::to_string(i) + "=\n";
+  ASSERT_TRUE(atomic_write(data.file("levels.dat"), levels));
+  ASSERT_FALSE(kind_pages().empty());
+  for (const auto& [kind, level] : kind_pages()) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    tutorial_msg* m = open_level(level);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->message, tutorial_first_msg(level));
+    EXPECT_EQ(m->max_message, m->message);
+    EXPECT_EQ(m->sprite, tutorial_graphic(int(m->message)));
+    EXPECT_NE(m->sprite, no_picture);
+    game.run(14);
+    tap_tick(*m);
+    EXPECT_EQ(m->w_obj, 100);
+    game.run(15);
+    EXPECT_NE(w().first<countdown>(), nullptr);
+  }
+  // The level after it has no page: its countdown comes straight after the curtain.
+  play_level(kind_pages().front().second + 1);
+  game.run(20);
+  EXPECT_EQ(w().first<tutorial_msg>(), nullptr);
 }
 
 TEST_F(tutorial_test, TickOnTheLastPageWaitsForTheFullWidthAMiddlePageDoesNot) {

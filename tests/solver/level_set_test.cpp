@@ -60,6 +60,8 @@ TEST(shipped_set, rises_on_the_curve_and_has_no_near_copies) {
   ASSERT_EQ(rows.size(), named.size()) << "run make levels-report";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].level, named[i].first);
+    // The kinds by the beam decide whether a first appearance introduces its kind.
+    EXPECT_NE(rows[i].beside, "-") << "level " << rows[i].level << " has no plan in the report";
     EXPECT_EQ(std::tie(rows[i].at.pack, rows[i].at.robot, rows[i].at.index),
               std::tie(named[i].second.pack, named[i].second.robot, named[i].second.index));
   }
@@ -115,6 +117,8 @@ std::vector<report_row> steady_pack() {
 TEST(curve_rules, name_each_way_a_set_can_break_them) {
   curve_rules rules;
   rules.packs = {1};
+  rules.hard_robots = 1;
+  rules.kept_below = 0;
   EXPECT_TRUE(curve_faults(steady_pack(), rules).empty());
   struct fault_case {
     const char* what;
@@ -137,7 +141,47 @@ TEST(curve_rules, name_each_way_a_set_can_break_them) {
        "more moves"},
       {"a level of a hard robot is easy", [](auto& rs) { rs[3].m.mirrors = 3; }, "needs only"},
       {"two levels are near-copies", [](auto& rs) { rs[2].likeness = 0.5; }, "as alike"},
+      {"a kind first met in a level of many moves",
+       [](auto& rs) {
+         rs[1].kinds = rs[1].beside = "21";
+         rs[1].m.moves = 5;
+         rs[2].m.moves = 8;
+       },
+       "not easy"},
+      {"a kind first met in a level of many boards",
+       [](auto& rs) {
+         rs[0].kinds = rs[0].beside = "24";
+         rs[0].m.moves = 4;
+         rs[0].m.states = 140;
+       },
+       "not easy"},
+      {"a kind first met away from the beam",
+       [](auto& rs) {
+         rs[0].kinds = "14";
+         rs[0].beside = "0,1,2";
+         rs[0].m.moves = 4;
+       },
+       "not built around it"},
   };
+  {
+    // A kind met easily by the beam first, or taught by the tutorial, needs nothing more, however
+    // hard the levels that use it later.
+    std::vector<report_row> rows = steady_pack();
+    rows[0].kinds = rows[0].beside = "14";
+    rows[0].m.moves = 4;
+    rows[5].kinds = "14,21";
+    report_row tutorial;
+    tutorial.at = {0, 0, 0};
+    tutorial.kinds = "21";
+    rows.insert(rows.begin(), tutorial);
+    EXPECT_TRUE(curve_faults(rows, rules).empty());
+    // A hand-made level keeps its decoys where they are.
+    rows[1].beside = "0,1,2";
+    EXPECT_FALSE(curve_faults(rows, rules).empty());
+    curve_rules kept = rules;
+    kept.kept_below = 1;
+    EXPECT_TRUE(curve_faults(rows, kept).empty());
+  }
   for (const fault_case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<report_row> rows = steady_pack();

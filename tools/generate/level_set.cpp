@@ -2,12 +2,14 @@
 #include "generate/level_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <sstream>
 
 #include "content/content_files.h"
 #include "content/globals.h"
+#include "solver/sim.h"
 
 namespace vm::generate {
 
@@ -32,6 +34,49 @@ std::string kinds_text(const std::vector<int>& kinds) {
   std::string out;
   for (const int k : kinds) out += (out.empty() ? "" : ",") + std::to_string(k);
   return out;
+}
+
+std::vector<int> kinds_from_text(const std::string& text) {
+  std::vector<int> out;
+  std::istringstream in(text);
+  std::string k;
+  while (std::getline(in, k, ','))
+    if (!k.empty() && k != "-") out.push_back(std::stoi(k));
+  return out;
+}
+
+std::vector<int> beam_kinds(const std::string& level, const solver::solution& plan) {
+  const std::vector<game::element_record> records = game::read_level(level).records;
+  const solver::played p =
+      solver::play_moves(solver::start_state(records, solver::standard_opening), plan.moves);
+  constexpr int columns = 15, rows = 9;
+  std::set<int> lit;
+  for (solver::sim_state s : p.after_each) {
+    // The board of the win is walked too: the beam into the receiver is the one that matters.
+    s.outcome = solver::sim_outcome::playing;
+    s.connected = false;
+    solver::simulator sim(s);
+    sim.frame();
+    const std::vector<game::ray_point>& pts = sim.walk().points;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+      if (pts[i].flag == 0) continue;  // a teleport's jump crosses nothing
+      const double dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
+      const int steps = 1 + int(std::max(std::abs(dx), std::abs(dy)) / 8);
+      for (int k = 0; k <= steps; ++k) {
+        const double x = pts[i - 1].x + dx * k / steps, y = pts[i - 1].y + dy * k / steps;
+        const int c = int(std::floor(x / 64)), r = int(std::floor(y / 64));
+        if (c >= 0 && c < columns && r >= 0 && r < rows) lit.insert(c + columns * r);
+      }
+    }
+  }
+  std::set<int> out;
+  for (const game::element_record& e : records) {
+    for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+      if (lit.count(e.column + dc + columns * (e.row + dr)) && e.column + dc >= 0 &&
+          e.column + dc < columns)
+        out.insert(e.code);
+  }
+  return {out.begin(), out.end()};
 }
 
 double likeness(const std::vector<game::element_record>& a,
@@ -62,7 +107,7 @@ std::vector<std::pair<int, slot>> named_levels(const file_places& places) {
 std::string write_rows(const std::vector<report_row>& rows) {
   std::string out =
       "level\tpack\trobot\tindex\tmoves\tturns\tstates\tmirrors\tframes\tkinds\tnearest\t"
-      "likeness\n";
+      "likeness\tbeside\n";
   for (const report_row& r : rows) {
     char like[32];
     std::snprintf(like, sizeof like, "%.3f", r.likeness);
@@ -71,7 +116,7 @@ std::string write_rows(const std::vector<report_row>& rows) {
            std::to_string(r.m.moves) + "\t" + std::to_string(r.m.turns) + "\t" +
            std::to_string(r.m.states) + "\t" + std::to_string(r.m.mirrors) + "\t" +
            std::to_string(r.m.frames) + "\t" + r.kinds + "\t" + std::to_string(r.nearest) + "\t" +
-           like + "\n";
+           like + "\t" + (r.beside.empty() ? "-" : r.beside) + "\n";
   }
   return out;
 }
@@ -87,7 +132,7 @@ std::vector<report_row> read_rows(const std::string& text) {
     report_row r;
     std::string like;
     f >> r.level >> r.at.pack >> r.at.robot >> r.at.index >> r.m.moves >> r.m.turns >> r.m.states >>
-        r.m.mirrors >> r.m.frames >> r.kinds >> r.nearest >> like;
+        r.m.mirrors >> r.m.frames >> r.kinds >> r.nearest >> like >> r.beside;
     if (!f) continue;
     r.likeness = std::stod(like);
     rows.push_back(r);
@@ -100,6 +145,15 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long easy_boards(const std::vector<report_row>& rows, int pack) {
+  std::vector<long> states;
+  for (const report_row& r : rows)
+    if (r.at.pack == pack) states.push_back(r.m.states);
+  if (states.empty()) return 0;
+  std::sort(states.begin(), states.end());
+  return states[(states.size() - 1) / 3];
 }
 
 std::vector<std::string> curve_faults(const std::vector<report_row>& rows,
@@ -169,6 +223,29 @@ std::vector<std::string> curve_faults(const std::vector<report_row>& rows,
                          std::to_string(l->m.moves) + " moves over " +
                          std::to_string(l->m.mirrors) + " mirrors");
   }
+  // First appearances, in play order; the tutorial's kinds need no introduction.
+  std::set<int> met;
+  for (const report_row& r : rows)
+    if (r.at.pack == 0)
+      for (const int k : kinds_from_text(r.kinds)) met.insert(k);
+  for (const robot_rows& robot : robots)
+    for (const report_row* l : robot.levels) {
+      const std::vector<int> beside = kinds_from_text(l->beside);
+      const long easy = easy_boards(rows, l->at.pack);
+      for (const int k : kinds_from_text(l->kinds)) {
+        if (!met.insert(k).second) continue;
+        const std::string first =
+            "kind " + std::to_string(k) + " first appears in level " + std::to_string(l->level);
+        if (l->m.moves > rules.intro_moves || l->m.states > easy)
+          faults.push_back(first + ", which is not easy (" + std::to_string(l->m.moves) +
+                           " moves, " + std::to_string(l->m.states) +
+                           " boards; an easy level of the pack searches at most " +
+                           std::to_string(easy) + ")");
+        else if (l->level >= rules.kept_below &&
+                 std::find(beside.begin(), beside.end(), k) == beside.end())
+          faults.push_back(first + ", which is not built around it (not on or beside the beam)");
+      }
+    }
   for (const report_row& r : rows)
     if (r.likeness >= rules.most_alike)
       faults.push_back("level " + std::to_string(r.level) + " is as alike as " +

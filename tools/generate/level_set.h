@@ -33,8 +33,9 @@ struct report_row {
   int level = -1;
   slot at;
   measures m;
-  std::string kinds;  // the type codes it uses, "0,1,2,3"
-  int nearest = -1;   // the most alike other level
+  std::string kinds;         // the type codes it uses, "0,1,2,3"
+  std::string beside = "-";  // of them, those on or next to the winning plan's beam
+  int nearest = -1;          // the most alike other level
   double likeness = 0;
   std::string verdict;  // the checker's line
 };
@@ -42,6 +43,11 @@ struct report_row {
 // The kinds of a level as a sorted list of type codes.
 std::vector<int> kinds_of(const std::vector<game::element_record>& records);
 std::string kinds_text(const std::vector<int>& kinds);
+
+// The kinds standing on the beam, or in a cell beside it, on the boards the plan leads through
+// after each of its moves: what the level is built around.
+std::vector<int> beam_kinds(const std::string& level, const solver::solution& plan);
+std::vector<int> kinds_from_text(const std::string& text);
 
 // The (cell, kind) pairs two levels share over the element count of the larger: 1 for the same
 // board, 0 for boards with nothing in common.
@@ -61,14 +67,24 @@ double median(std::vector<double> v);
 // What breaks the difficulty curve: within each pack of the given ones, and from the last robot
 // of one to the first of the next, no robot's median of any measure falls below the robot's
 // before it; within a robot the last level has the most moves; the robots named last need
-// `hard_moves` moves over `hard_mirrors` mirrors on every level. Empty when it all holds.
+// `hard_moves` moves over `hard_mirrors` mirrors on every level; a kind the tutorial (pack 0) does
+// not use first appears in an easy level built around it: at most `intro_moves` moves, no more
+// boards searched than the lowest third of its pack's levels, the kind on or beside the beam.
+// Empty when it all holds.
 struct curve_rules {
   std::vector<int> packs{1, 2};
   int hard_robots = 2;  // how many robots at the end of the last pack must be hard
   int hard_moves = 6;
   int hard_mirrors = 4;
   double most_alike = 0.5;  // every pair of levels is less alike than this
+  int intro_moves = 4;
+  // Levels numbered below this were made by hand and keep their boards: a kind they show first
+  // need only be easy there, as their decoys cannot be moved to the beam.
+  int kept_below = 24;
 };
+// The most boards searched an easy level of the pack may take: the value a third of the way up.
+long easy_boards(const std::vector<report_row>& rows, int pack);
+
 std::vector<std::string> curve_faults(const std::vector<report_row>& rows,
                                       const curve_rules& rules = {});
 

@@ -2,6 +2,7 @@
 // into the packs on a rising curve (place). Run by hand; the build never runs it.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -24,15 +25,25 @@
 namespace {
 
 using vm::generate::measures;
+using kind_mask = std::uint32_t;  // a bit a type code
+
+kind_mask mask_of(const std::vector<int>& kinds) {
+  kind_mask m = 0;
+  for (const int k : kinds) m |= kind_mask(1) << k;
+  return m;
+}
 
 const char* const usage =
     "usage: voltmender-generate pool --seed S --count N [--jobs N] --out FILE\n"
-    "       voltmender-generate place --pool FILE [--data-dir DIR] [--seed S]\n"
+    "       voltmender-generate place --pool FILE [--data-dir DIR] [--seed S] [--easy-boards N]\n"
     "  pool   makes N candidate boards from seed S, tiers cycling from gentle to hard, and keeps\n"
     "         the ones the solver proves (a line each: tier, measures, theme, level string)\n"
     "  place  keeps the shipped levels in their slots and fills the packs' other slots from the\n"
-    "         pool, every robot's medians at least its predecessor's; rewrites levels.dat and\n"
-    "         the pack files of DIR (default: data)\n";
+    "         pool, every robot's medians at least its predecessor's, each kind the tutorial\n"
+    "         does not use first met in an easy level (at most 4 moves, boards in the lowest\n"
+    "         third of its pack's) built around it, made for the kind when the pool has none\n"
+    "         among those of at most N boards (default 40); rewrites\n"
+    "         levels.dat and the pack files of DIR (default: data)\n";
 
 struct candidate {
   int id = 0;
@@ -40,6 +51,9 @@ struct candidate {
   measures m;
   std::string theme;
   std::string level;
+  kind_mask kinds = 0;
+  kind_mask beside = 0;  // kinds on or beside the plan's beam; known for easy candidates only
+  bool easy = false;     // few moves and boards: worth a look as a kind's first level
 };
 
 std::string arg(int argc, char** argv, const std::string& name, const std::string& fallback) {
@@ -152,14 +166,73 @@ double robot_median(const robot_plan& r, const std::vector<candidate>& c, int k)
   return vm::generate::median(v);
 }
 
+// What a level shows a player first: its kinds, those by the beam, and its measures.
+struct shown {
+  kind_mask kinds = 0, beside = 0;
+  measures m;
+};
+
+// The shipped levels' side of the plan, and the order new levels take within a robot.
+struct placing {
+  kind_mask taught = 0;        // the tutorial's kinds
+  std::vector<shown> shipped;  // by global number
+  std::vector<double> score;   // by candidate
+};
+
+// Within a robot: gentlest first, the most moves last.
+void order_new(std::vector<int>& chosen, const std::vector<candidate>& c, const placing& placed) {
+  std::sort(chosen.begin(), chosen.end(), [&](int a, int b) {
+    const measures &x = c[std::size_t(a)].m, &y = c[std::size_t(b)].m;
+    if (x.moves != y.moves) return x.moves < y.moves;
+    return placed.score[std::size_t(a)] < placed.score[std::size_t(b)];
+  });
+}
+
+// Kinds whose first appearance, in play order, is in a level that is hard or not built round
+// it; easy as the report has it: few moves, and boards within the lowest third of the pack's.
+double intro_faults(const std::vector<robot_plan>& robots, const std::vector<candidate>& c,
+                    const placing& placed) {
+  std::map<int, std::vector<long>> boards;  // by pack
+  for (const robot_plan& r : robots) {
+    for (const int n : r.shipped_levels)
+      boards[r.pack].push_back(placed.shipped[std::size_t(n)].m.states);
+    for (const int i : r.chosen) boards[r.pack].push_back(c[std::size_t(i)].m.states);
+  }
+  std::map<int, long> easy_boards;
+  for (auto& [pack, b] : boards) {
+    std::nth_element(b.begin(), b.begin() + long(b.size() - 1) / 3, b.end());
+    easy_boards[pack] = b[(b.size() - 1) / 3];
+  }
+  kind_mask met = placed.taught;
+  int faults = 0;
+  for (const robot_plan& r : robots) {
+    auto meet = [&](const shown& s) {
+      const kind_mask fresh = s.kinds & ~met;
+      const bool easy = s.m.moves <= 4 && s.m.states <= easy_boards[r.pack];
+      faults += std::popcount(fresh & ~(easy ? s.beside : 0));
+      met |= s.kinds;
+    };
+    for (const int n : r.shipped_levels) meet(placed.shipped[std::size_t(n)]);
+    std::vector<int> order = r.chosen;
+    order_new(order, c, placed);
+    for (const int i : order) {
+      const candidate& x = c[std::size_t(i)];
+      meet({x.kinds, x.beside, x.m});
+    }
+  }
+  return faults;
+}
+
 // How far the plan is from the rules: each median below its predecessor's, in shares of it.
-double faults(const std::vector<robot_plan>& robots, const std::vector<candidate>& c) {
+double faults(const std::vector<robot_plan>& robots, const std::vector<candidate>& c,
+              const placing& placed) {
   double cost = 0;
   for (std::size_t i = 1; i < robots.size(); ++i)
     for (int k = 0; k < 4; ++k) {
       const double a = robot_median(robots[i - 1], c, k), b = robot_median(robots[i], c, k);
       if (b < a) cost += 1 + (a - b) / std::max(1.0, a);
     }
+  cost += intro_faults(robots, c, placed);
   // The robot's last level, its hardest new one, has at least the moves of its shipped ones.
   for (const robot_plan& r : robots) {
     int shipped = 0, added = 0;
@@ -170,10 +243,37 @@ double faults(const std::vector<robot_plan>& robots, const std::vector<candidate
   return cost;
 }
 
+// Runs work(i) for i below n on eight threads.
+template <class F>
+void side_by_side(int n, F work) {
+  std::atomic<int> next{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int i = next++; i < n; i = next++) work(i);
+    });
+  for (std::thread& t : threads) t.join();
+}
+
+bool overloaded_at_start(const std::vector<vm::game::element_record>& b) {
+  vm::solver::simulator opening(vm::solver::start_state(b, vm::solver::standard_opening));
+  opening.frame();
+  return opening.walk().overload;
+}
+
+bool alike_any(const std::vector<vm::game::element_record>& b,
+               const std::vector<std::vector<vm::game::element_record>>& kept) {
+  for (const auto& k : kept)
+    if (vm::generate::likeness(b, k) >= 0.4) return true;
+  return false;
+}
+
 int place(int argc, char** argv) {
   const std::string pool_path = arg(argc, argv, "--pool", "");
   const std::string data_dir = arg(argc, argv, "--data-dir", "data");
   const std::uint64_t seed = std::stoull(arg(argc, argv, "--seed", "1"));
+  const long easy_boards = std::stol(arg(argc, argv, "--easy-boards", "40"));
+  auto is_easy = [&](const measures& m) { return m.moves <= 4 && m.states <= easy_boards; };
   if (pool_path.empty()) {
     std::fputs(usage, stderr);
     return 2;
@@ -191,30 +291,87 @@ int place(int argc, char** argv) {
     boards.push_back(vm::game::read_level(shipped_text.back()).records);
   }
   std::vector<measures> shipped_m(std::size_t(shipped_highest) + 1);
+  placing placed;
+  placed.shipped.resize(std::size_t(shipped_highest) + 1);
   std::vector<int> all;
   for (int n = 0; n <= shipped_highest; ++n) all.push_back(n);
   vm::levels::check_side_by_side(places, all, {}, 8, [&](const vm::solver::level_result& r) {
-    shipped_m[std::size_t(r.level)] = vm::generate::measures_of(r);
+    const std::size_t n = std::size_t(r.level);
+    shipped_m[n] = vm::generate::measures_of(r);
+    placed.shipped[n] = {mask_of(vm::generate::kinds_of(boards[n])),
+                         mask_of(vm::generate::beam_kinds(shipped_text[n], r.full_win)),
+                         shipped_m[n]};
+    // A hand-made board stays as it is: only its being easy can count.
+    placed.shipped[n].beside = ~kind_mask(0);
   });
+  for (int k = 1; k <= vm::game::robot_level_count(places, 0, 0); ++k)
+    placed.taught |= placed.shipped[std::size_t(vm::game::robot_level(places, 0, 0, k))].kinds;
 
-  // Candidates too like a shipped level or one kept before them are dropped.
+  // Candidates too like a shipped level or one kept before them are dropped, and so is a board
+  // whose beam starts overloaded: it leaves a player no time to look.
   std::vector<candidate> distinct;
   std::vector<std::vector<vm::game::element_record>> kept_boards = boards;
-  for (const candidate& c : cands) {
+  for (candidate c : cands) {
     const auto b = vm::game::read_level(c.level).records;
-    // A board whose beam starts overloaded leaves a player no time to look.
-    vm::solver::simulator opening(vm::solver::start_state(b, vm::solver::standard_opening));
-    opening.frame();
-    if (opening.walk().overload) continue;
-    bool alike = false;
-    for (const auto& k : kept_boards)
-      if (vm::generate::likeness(b, k) >= 0.4) alike = true;
-    if (alike) continue;
+    if (overloaded_at_start(b) || alike_any(b, kept_boards)) continue;
     kept_boards.push_back(b);
+    c.kinds = mask_of(vm::generate::kinds_of(b));
+    c.easy = is_easy(c.m);
     distinct.push_back(c);
   }
   cands = distinct;
   std::printf("%zu distinct candidates\n", cands.size());
+
+  // What the easy ones are built around, from their plans (a small search each).
+  side_by_side(int(cands.size()), [&](int i) {
+    candidate& c = cands[std::size_t(i)];
+    if (!c.easy) return;
+    const vm::solver::level_result r =
+        vm::solver::check_level_string(c.level, i, generation_limits());
+    if (r.full >= 0) c.beside = mask_of(vm::generate::beam_kinds(c.level, r.full_win));
+  });
+
+  // A kind no easy candidate is built around gets boards made around it.
+  for (int kind = 0; kind < vm::game::element_type_count; ++kind) {
+    const kind_mask bit = kind_mask(1) << kind;
+    if (placed.taught & bit) continue;
+    int around = 0;
+    for (const candidate& c : cands) around += c.easy && (c.beside & bit) ? 1 : 0;
+    if (around >= 3) continue;
+    std::mutex found;
+    std::vector<candidate> made;
+    side_by_side(800, [&](int i) {
+      {
+        const std::lock_guard<std::mutex> lock(found);
+        if (int(made.size()) + around >= 4) return;
+      }
+      const std::uint64_t board_seed =
+          (seed * 7919 + std::uint64_t(kind)) * 1000003ULL + std::uint64_t(i);
+      const vm::generate::made_board b = vm::generate::make_board(board_seed, i % 3, kind);
+      if (b.records.empty() || overloaded_at_start(b.records)) return;
+      const std::string level = vm::game::write_level(b.records);
+      const vm::solver::level_result r =
+          vm::solver::check_level_string(level, i, generation_limits());
+      if (!keep(r)) return;
+      candidate c;
+      c.id = -1;
+      c.tier = i % 3;
+      c.m = vm::generate::measures_of(r);
+      c.theme = b.theme;
+      c.level = level;
+      c.kinds = mask_of(vm::generate::kinds_of(b.records));
+      c.beside = mask_of(vm::generate::beam_kinds(level, r.full_win));
+      c.easy = is_easy(c.m);
+      if (!c.easy || !(c.beside & bit)) return;
+      const std::lock_guard<std::mutex> lock(found);
+      if (int(made.size()) + around >= 4 || alike_any(b.records, kept_boards)) return;
+      kept_boards.push_back(b.records);
+      made.push_back(c);
+    });
+    std::printf("kind %d: %d easy candidates built around it, %zu made for it\n", kind, around,
+                made.size());
+    cands.insert(cands.end(), made.begin(), made.end());
+  }
 
   // The plan: three shipped levels then five new ones in each of the first three robots, seven
   // new ones in each robot after them.
@@ -244,7 +401,8 @@ int place(int argc, char** argv) {
   }
 
   // First guess: the candidates by a blend of their measures' ranks, dealt out in order.
-  std::vector<double> score(cands.size(), 0);
+  std::vector<double>& score = placed.score;
+  score.assign(cands.size(), 0);
   for (int k = 0; k < 4; ++k) {
     std::vector<std::size_t> order(cands.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -294,7 +452,7 @@ int place(int argc, char** argv) {
 
   // Then swaps, between robots or with unused candidates, while they lower the faults.
   std::mt19937_64 rng(seed);
-  double cost = faults(robots, cands);
+  double cost = faults(robots, cands, placed);
   for (int round = 0; round < 400000 && cost > 0; ++round) {
     const std::size_t a = rng() % robots.size();
     if (robots[a].hard) continue;
@@ -310,7 +468,7 @@ int place(int argc, char** argv) {
       bi = rng() % robots[b].chosen.size();
       std::swap(robots[a].chosen[ai], robots[b].chosen[bi]);
     }
-    const double now = faults(robots, cands);
+    const double now = faults(robots, cands, placed);
     if (now <= cost) {
       cost = now;
     } else if (with_unused) {
@@ -321,13 +479,9 @@ int place(int argc, char** argv) {
   }
   std::printf("curve faults left: %.2f\n", cost);
 
-  // Within a robot: gentlest first, the most moves last.
-  for (robot_plan& r : robots)
-    std::sort(r.chosen.begin(), r.chosen.end(), [&](int a, int b) {
-      const measures &x = cands[std::size_t(a)].m, &y = cands[std::size_t(b)].m;
-      if (x.moves != y.moves) return x.moves < y.moves;
-      return score[std::size_t(a)] < score[std::size_t(b)];
-    });
+  std::printf("kinds first met in a level that does not introduce them: %.0f\n",
+              intro_faults(robots, cands, placed));
+  for (robot_plan& r : robots) order_new(r.chosen, cands, placed);
 
   // Global numbers follow the slots: pack 1 then pack 2, robot by robot.
   int next_level = shipped_highest + 1;

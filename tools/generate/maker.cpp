@@ -23,12 +23,14 @@ int cell_of(int c, int r) { return c + columns * r; }
 
 class maker final {
  public:
-  maker(std::uint64_t seed, int tier) : rng_(seed), tier_(tier) {}
+  maker(std::uint64_t seed, int tier, int featured)
+      : rng_(seed), tier_(tier), featured_(featured) {}
   made_board make();
 
  private:
   std::mt19937_64 rng_;
   int tier_;
+  int featured_;
   std::vector<element_record> recs_;
   std::set<int> taken_;     // cells with an element
   std::set<int> reserved_;  // cells a planned beam crosses: kept clear of decoys
@@ -123,9 +125,10 @@ class maker final {
   }
   bool lay_mirror(bool diagonal);
   bool lay_teleports();
-  bool lay_door();
+  bool lay_door(int code);
   bool lay_receiver(bool blocked);
   bool lay_target(int code);
+  bool lay_beside_beam(int code);
   void lay_walls(int lines);
   void lay_decoys(int mirrors, int mines, bool random_mirror, bool glitches);
   void scramble();
@@ -159,7 +162,8 @@ bool maker::lay_teleports() {
   const traced t = trace();
   const std::vector<int> run = run_cells(t);
   if (run.size() < 2) return false;
-  const int colour = pick(5);
+  const bool featured = featured_ >= game::tc_teleport_0 && featured_ <= game::tc_teleport_4;
+  const int colour = featured ? featured_ - game::tc_teleport_0 : pick(5);
   const int a = run[std::size_t(pick(int(run.size()) - 1))];
   for (int attempt = 0; attempt < 20; ++attempt) {
     const int b = pick(columns * rows);
@@ -180,14 +184,16 @@ bool maker::lay_teleports() {
   return false;
 }
 
-bool maker::lay_door() {
+bool maker::lay_door(int code) {
   const traced t = trace();
   const std::vector<int> run = run_cells(t);
   if (run.size() < 3) return false;
   const int cell = run[std::size_t(pick(int(run.size()) - 2))];
   // Along the beam: its line taken modulo 180, in door frames of 22.5 degrees.
   const int frame = int(std::lround(std::fmod(t.angle + 360, 180) / 22.5)) % 8;
-  add(cell % columns, cell / columns, chance(0.5) ? game::tc_adoor : game::tc_rdoor, frame);
+  // Either kind of door unless one is asked for.
+  if (code < 0) code = chance(0.5) ? game::tc_adoor : game::tc_rdoor;
+  add(cell % columns, cell / columns, code, frame);
   solution_.resize(recs_.size(), 0);
   const traced after = trace();
   if (after.overload || run_cells(after).size() < 2) {
@@ -283,6 +289,36 @@ bool maker::lay_target(int code) {
   return false;
 }
 
+// An element that does not take the beam (a wall, a wild mirror, a generator) in a free cell
+// beside the winning beam, a wall continued into a short line away from it.
+bool maker::lay_beside_beam(int code) {
+  static constexpr int dc[] = {1, 0, -1, 0}, dr[] = {0, -1, 0, 1};
+  std::vector<std::pair<int, int>> spots;  // cell, direction away from the beam
+  for (const int c : main_path_)
+    for (int d = 0; d < 4; ++d) {
+      const int nc = c % columns + dc[d], nr = c / columns + dr[d];
+      if (nc >= 0 && nc < columns && nr >= 0 && nr < rows && free_cell(cell_of(nc, nr)))
+        spots.push_back({cell_of(nc, nr), d});
+    }
+  if (spots.empty()) return false;
+  const auto [cell, d] = spots[std::size_t(pick(int(spots.size())))];
+  int c = cell % columns, r = cell / columns;
+  if (code == game::tc_ggenerator) {
+    add(c, r, code, 0, pick(2));
+  } else if (code == game::tc_random) {
+    add(c, r, code);
+  } else {
+    const int orientation = pick(4);
+    const int length = 1 + pick(3);
+    for (int k = 0; k < length; ++k, c += dc[d], r += dr[d]) {
+      if (c < 0 || c >= columns || r < 0 || r >= rows || !free_cell(cell_of(c, r))) break;
+      add(c, r, code, orientation);
+    }
+  }
+  solution_.resize(recs_.size(), 0);
+  return true;
+}
+
 void maker::lay_walls(int lines) {
   static constexpr int kinds[] = {
       game::tc_rtile_4, game::tc_rtile_3, game::tc_rtile_2I, game::tc_rtile_2X, game::tc_rtile_1,
@@ -355,16 +391,34 @@ made_board maker::make() {
   const int t = tier_;
   const int path = 2 + t / 3 + (chance(0.3) ? 1 : 0);
   const int switches = t < 2 ? 1 : 1 + t / 4 + (chance(0.3) ? 1 : 0);
-  const bool teleport = chance(0.3), door = chance(0.3), lever = t >= 3 && chance(0.2);
+  const bool featured_teleport =
+      featured_ >= game::tc_teleport_0 && featured_ <= game::tc_teleport_4;
+  const bool featured_door = featured_ == game::tc_adoor || featured_ == game::tc_rdoor;
+  const bool teleport = featured_teleport || chance(0.3), door = featured_door || chance(0.3),
+             lever = t >= 3 && chance(0.2);
   std::vector<std::string> theme;
   int laid = 0;
+  bool teleported = false, doored = false;
   for (int i = 0; i < path; ++i) {
-    if (teleport && i == path / 2 && lay_teleports()) theme.push_back("teleports");
-    if (door && i == path - 1 && lay_door()) theme.push_back("a door");
+    if (teleport && i == path / 2 && lay_teleports()) {
+      theme.push_back("teleports");
+      teleported = true;
+    }
+    if (door && i == path - 1 && lay_door(featured_door ? featured_ : -1)) {
+      theme.push_back("a door");
+      doored = true;
+    }
     if (lay_mirror(t >= 4 && chance(0.25))) ++laid;
   }
   if (laid < 2) return {};
+  if ((featured_teleport && !teleported) || (featured_door && !doored)) return {};
   if (!lay_receiver(true)) return {};
+  if (featured_ >= 0 && !featured_teleport && !featured_door) {
+    if (!lay_beside_beam(featured_)) return {};
+    theme.push_back(featured_ == game::tc_ggenerator ? "glitches by the beam"
+                    : featured_ == game::tc_random   ? "a wild mirror by the beam"
+                                                     : "a wall by the beam");
+  }
   int targets = 0;
   for (int i = 0; i < switches; ++i) targets += lay_target(game::tc_switch) ? 1 : 0;
   if (targets == 0) return {};
@@ -408,8 +462,8 @@ made_board maker::make() {
 
 }  // namespace
 
-made_board make_board(std::uint64_t seed, int tier) {
-  return maker(seed, std::clamp(tier, 0, highest_tier)).make();
+made_board make_board(std::uint64_t seed, int tier, int featured) {
+  return maker(seed, std::clamp(tier, 0, highest_tier), featured).make();
 }
 
 }  // namespace vm::generate

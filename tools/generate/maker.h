@@ -20,7 +20,8 @@ struct made_board {
 };
 
 // One candidate from a seed; the same seed and tier always give the same board. Empty records
-// when the seed led nowhere (the beam ran into a corner, say).
-made_board make_board(std::uint64_t seed, int tier);
+// when the seed led nowhere (the beam ran into a corner, say). A `featured` kind (a type code) is
+// laid on or beside the winning beam, so the board can introduce it; -1 for none.
+made_board make_board(std::uint64_t seed, int tier, int featured = -1);
 
 }  // namespace vm::generate

@@ -138,6 +138,9 @@ int main(int argc, char** argv) {
     row.at = slots[r.level];
     row.m = vm::generate::measures_of(r);
     row.kinds = vm::generate::kinds_text(vm::generate::kinds_of(boards[r.level]));
+    if (r.full >= 0)
+      row.beside = vm::generate::kinds_text(
+          vm::generate::beam_kinds(vm::game::level_string(places, r.level), r.full_win));
     row.verdict = vm::solver::result_line(r);
     if (r.outcome != vm::solver::verdict::solved || r.full < 0) ++failed;
     for (const auto& [other, b] : boards) {
@@ -157,9 +160,11 @@ int main(int argc, char** argv) {
       "breaks every switch: moves (mirrors turned, each any number of positions one way), turns "
       "(positions), boards the search reached, mirrors moved and live frames to the win. "
       "Likeness is the (cell, kind) pairs shared with the nearest level over the element count "
-      "of the larger. The contact sheet `contact_sheet.png` has a row a robot, pack by pack.\n\n"
+      "of the larger; by the beam, the kinds on or beside the beam of the plan after each of its "
+      "moves. The contact sheet `contact_sheet.png` has a row a robot, pack by pack.\n\n"
       "| level | pack | robot | # | moves | turns | boards | mirrors | frames | kinds | nearest "
-      "| likeness | verdict |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+      "| likeness | by the beam | verdict "
+      "|\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& r : rows) {
     char like[16];
     std::snprintf(like, sizeof like, "%.2f", r.likeness);
@@ -168,7 +173,7 @@ int main(int argc, char** argv) {
           std::to_string(r.m.moves) + " | " + std::to_string(r.m.turns) + " | " +
           std::to_string(r.m.states) + " | " + std::to_string(r.m.mirrors) + " | " +
           std::to_string(r.m.frames) + " | " + r.kinds + " | " + std::to_string(r.nearest) + " | " +
-          like + " | " + r.verdict + " |\n";
+          like + " | " + r.beside + " | " + r.verdict + " |\n";
   }
   md +=
       "\n## Robots\n\n| pack | robot | levels | median moves | median boards | median mirrors "
