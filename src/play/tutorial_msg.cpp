@@ -37,7 +37,7 @@ constexpr int page_picture[] = {1, 2, 3, 3, 4, 5, 9, 10, 0, 0, 11, 6, 7, 8, 1};
 struct meeting_page {
   int kind, level, message, picture;
 };
-constexpr meeting_page meeting_pages[] = {{tc_ggenerator, 48, 194, 7}};
+constexpr meeting_page meeting_pages[] = {{tc_ggenerator, 35, 194, 7}};
 
 const meeting_page* meeting_of(int level) {
   for (const meeting_page& p : meeting_pages)

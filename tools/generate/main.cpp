@@ -255,10 +255,15 @@ void side_by_side(int n, F work) {
   for (std::thread& t : threads) t.join();
 }
 
+// Whether the beam as the board starts is overloaded within its first two seconds of play:
+// a player would meet a red, looping beam before having looked at the board.
 bool overloaded_at_start(const std::vector<vm::game::element_record>& b) {
   vm::solver::simulator opening(vm::solver::start_state(b, vm::solver::standard_opening));
-  opening.frame();
-  return opening.walk().overload;
+  for (int f = 0; f < 120; ++f) {
+    opening.frame();
+    if (opening.walk().overload) return true;
+  }
+  return false;
 }
 
 bool alike_any(const std::vector<vm::game::element_record>& b,
