@@ -11,6 +11,7 @@
 #include "board/element.h"
 #include "content/content_files.h"
 #include "harness/level_records.h"
+#include "harness/shipped_set.h"
 #include "solver/check.h"
 
 namespace vm::solver {
@@ -22,11 +23,8 @@ file_places shipped() {
   return p;
 }
 
-std::vector<int> shipped_levels() {
-  std::vector<int> out;
-  for (int n = 0; n <= game::levels_highest(shipped()); ++n) out.push_back(n);
-  return out;
-}
+// Every shipped level in the plain build, the sanitizers' fixed sample under them.
+std::vector<int> shipped_levels() { return test::shipped_levels_to_play(shipped()); }
 
 sim_state level_start(int level) {
   const board_report board = read_board(game::level_string(shipped(), level));
