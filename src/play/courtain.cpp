@@ -81,7 +81,8 @@ void courtain::step() {
   offset += step_ * direction_;
   place_gears();
   if (direction_ < 0) {
-    // A designer's trial goes back to the editor it came from.
+    // Shut: a retry asks for play again, a designer's trial goes back to its editor, the
+    // rest to the menus.
     if (offset < shut_overlap) {
       const std::string to = !next_scene.empty()   ? next_scene
                              : glob(w()).trial_run ? "editor"

@@ -202,7 +202,10 @@ void game_gui::beam_walked(ray& r, bool live) { apply_beam_events(*this, r, live
 
 // In the editor's runs Escape leaves at once for the editor; nothing of the attempt is kept.
 void game_gui::key(int code) {
-  if (code == key_escape && glob(w()).editor_mode) w().goto_scene("editor");
+  if (code == key_escape && glob(w()).editor_mode) {
+    w().goto_scene("editor");
+    return;
+  }
   keyboard_play_key(w(), code, w().key_mods());
 }
 

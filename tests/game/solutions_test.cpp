@@ -24,13 +24,7 @@
 namespace vm::game {
 namespace {
 
-file_places shipped() {
-  file_places p;
-  p.data_dir = VM_TEST_DATA_DIR;
-  return p;
-}
-
-std::vector<int> shipped_levels() { return test::shipped_levels_to_play(shipped()); }
+std::vector<int> shipped_levels() { return test::shipped_levels_to_play(); }
 
 class played_plan : public testing::TestWithParam<int> {
  protected:
@@ -97,7 +91,7 @@ class played_plan : public testing::TestWithParam<int> {
 
 TEST_P(played_plan, wins_in_the_frame_the_checker_planned) {
   const int n = GetParam();
-  const solver::level_result r = solver::check_level(shipped(), n);
+  const solver::level_result r = solver::check_level(test::shipped_places(), n);
   ASSERT_EQ(r.outcome, solver::verdict::solved) << solver::result_line(r);
   ASSERT_GE(r.full, 0) << solver::result_line(r);
   start(n);

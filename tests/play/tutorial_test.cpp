@@ -9,6 +9,7 @@
 #include "attempt_fixture.h"
 #include "content/content_files.h"
 #include "content/level_codec.h"
+#include "harness/shipped_set.h"
 #include "play/countdown.h"
 #include "play/tutorial_msg.h"
 #include "ui/buttons.h"
@@ -55,8 +56,7 @@ TEST(tutorial_pages, EachLevelsPagesAndEachPagesPicture) {
 // The shipped packs: a kind their tutorial's boards never show has a page of its own, in the level
 // that first puts it before the player, and the glitch generator is one of them.
 TEST(tutorial_pages, AKindTheTutorialNeverShowsHasAPageWhereThePacksFirstUseIt) {
-  file_places places;
-  places.data_dir = VM_TEST_DATA_DIR;
+  const file_places places = test::shipped_places();
   std::set<int> taught;
   std::map<int, int> first;  // kind -> the first level using it, in play order
   for (int p = 0; p < int(globals{}.pack_number); ++p)

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <numeric>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -256,25 +255,12 @@ TEST(search, leaves_a_level_unproven_past_its_budget) {
   EXPECT_EQ(result_line(r), "level 0: not proven (budget)");
 }
 
-file_places shipped() {
-  file_places places;
-  places.data_dir = VM_TEST_DATA_DIR;
-  return places;
-}
-
-std::vector<int> shipped_levels() { return test::shipped_levels_to_play(shipped()); }
-
-std::string read_report() {
-  std::ifstream in(std::string(VM_TEST_DATA_DIR) + "/../docs/levels/measures.tsv");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::vector<int> shipped_levels() { return test::shipped_levels_to_play(); }
 
 // Every level the packs name is a board the game can load, and they name each level of
 // levels.dat once, so the searches below play every level a player can reach.
 TEST(shipped_levels, cover_every_level_the_packs_name) {
-  const file_places places = shipped();
+  const file_places places = test::shipped_places();
   std::vector<int> named;
   for (int p = 0; p < int(game::globals{}.pack_number); ++p) {
     const int robots = game::pack_robot_count(places, p);
@@ -307,17 +293,19 @@ class shipped_level : public testing::TestWithParam<int> {};
 
 TEST_P(shipped_level, is_sound_and_proven_solvable_at_one_hundred_percent) {
   const int n = GetParam();
-  const level_result r = check_level(shipped(), n);
+  const level_result r = check_level(test::shipped_places(), n);
   EXPECT_TRUE(r.errors.empty()) << result_line(r);
   EXPECT_TRUE(r.warnings.empty()) << "level " << n << ": " << r.warnings.front();
   EXPECT_EQ(r.outcome, verdict::solved) << result_line(r);
   EXPECT_GE(r.full, 0) << result_line(r);
   EXPECT_GT(r.fewest, 0) << "level " << n << " must not start solved";
-  const replay_result played = replay(game::level_string(shipped(), n), r.full_win.moves);
+  const replay_result played =
+      replay(game::level_string(test::shipped_places(), n), r.full_win.moves);
   EXPECT_TRUE(played.won);
   EXPECT_EQ(played.switches_left, 0);
   // The set's report, which the curve test reads, says what the solver says today.
-  const std::vector<generate::report_row> report = generate::read_rows(read_report());
+  const std::vector<generate::report_row> report =
+      generate::read_rows(test::shipped_measures_text());
   const auto row = std::find_if(report.begin(), report.end(),
                                 [&](const generate::report_row& x) { return x.level == n; });
   ASSERT_NE(row, report.end()) << "level " << n << " is missing from the report";

@@ -17,17 +17,11 @@
 namespace vm::solver {
 namespace {
 
-file_places shipped() {
-  file_places p;
-  p.data_dir = VM_TEST_DATA_DIR;
-  return p;
-}
-
 // Every shipped level in the plain build, the sanitizers' fixed sample under them.
-std::vector<int> shipped_levels() { return test::shipped_levels_to_play(shipped()); }
+std::vector<int> shipped_levels() { return test::shipped_levels_to_play(); }
 
 sim_state level_start(int level) {
-  const board_report board = read_board(game::level_string(shipped(), level));
+  const board_report board = read_board(game::level_string(test::shipped_places(), level));
   return start_state(board.records, standard_opening);
 }
 

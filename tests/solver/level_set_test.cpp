@@ -4,34 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/element.h"
 #include "content/content_files.h"
 #include "content/level_codec.h"
+#include "harness/shipped_set.h"
 
 namespace vm::generate {
 namespace {
 
-file_places shipped() {
-  file_places places;
-  places.data_dir = VM_TEST_DATA_DIR;
-  return places;
-}
-
-std::vector<report_row> shipped_report() {
-  std::ifstream in(std::string(VM_TEST_DATA_DIR) + "/../docs/levels/measures.tsv");
-  std::stringstream text;
-  text << in.rdbuf();
-  return read_rows(text.str());
-}
+std::vector<report_row> shipped_report() { return read_rows(test::shipped_measures_text()); }
 
 TEST(shipped_set, fills_eight_robots_a_pack_with_every_kind) {
-  const file_places places = shipped();
+  const file_places places = test::shipped_places();
   const auto named = named_levels(places);
   EXPECT_GE(named.size(), 120u);
   EXPECT_EQ(game::pack_robot_count(places, 0), 1);
@@ -56,7 +44,7 @@ TEST(shipped_set, fills_eight_robots_a_pack_with_every_kind) {
 // The report names every level the packs do, in their slots, and the curve holds over it.
 TEST(shipped_set, rises_on_the_curve_and_has_no_near_copies) {
   const std::vector<report_row> rows = shipped_report();
-  const auto named = named_levels(shipped());
+  const auto named = named_levels(test::shipped_places());
   ASSERT_EQ(rows.size(), named.size()) << "run make levels-report";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].level, named[i].first);
