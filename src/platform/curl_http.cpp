@@ -52,6 +52,7 @@ struct transfer final {
   std::string url;
   // libcurl reads the body from here during the transfer, so it lives as long.
   std::string form_body;
+  http_headers extra_headers;
   std::string body;
   std::size_t max_body = 0;
   bool too_long = false;
@@ -97,12 +98,22 @@ bool configure(transfer& t, const curl_http_limits& limits, bool is_post) {
   // Already libcurl's defaults; stated so that no later edit can quietly drop them.
   set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
+  http_headers lines = t.extra_headers;
   if (is_post) {
     // "Expect:" stops libcurl from waiting for a "100 Continue" before large
     // bodies, which many small servers never send.
+    lines.emplace_back("Content-Type: application/x-www-form-urlencoded");
+    lines.emplace_back("Expect:");
+  }
+  if (!lines.empty()) {
     curl_slist* list = nullptr;
-    for (const char* header : {"Content-Type: application/x-www-form-urlencoded", "Expect:"}) {
-      curl_slist* const grown = curl_slist_append(list, header);
+    for (const std::string& header : lines) {
+      // A line break inside a header would let a value start a header of its own.
+      if (header.find_first_of("\r\n") != std::string::npos) {
+        curl_slist_free_all(list);
+        return false;
+      }
+      curl_slist* const grown = curl_slist_append(list, header.c_str());
       if (grown == nullptr) {
         curl_slist_free_all(list);
         return false;
@@ -111,6 +122,8 @@ bool configure(transfer& t, const curl_http_limits& limits, bool is_post) {
     }
     t.headers.reset(list);
     set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers.get()));
+  }
+  if (is_post) {
     set(curl_easy_setopt(e, CURLOPT_POST, 1L));
     set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(t.form_body.size())));
@@ -140,13 +153,15 @@ struct curl_http::impl final {
   impl(const impl&) = delete;
   impl& operator=(const impl&) = delete;
 
-  request_id start(const std::string& url, const std::string* form_body) {
+  request_id start(const std::string& url, const std::string* form_body,
+                   const http_headers& headers) {
     const request_id id = next_id++;
     auto t = std::make_unique<transfer>();
     t->id = id;
     t->url = url;
     t->max_body = limits.max_body_bytes;
     if (form_body != nullptr) t->form_body = *form_body;
+    t->extra_headers = headers;
     if (!multi || !configure(*t, limits, form_body != nullptr) ||
         curl_multi_add_handle(multi.get(), t->easy.get()) != CURLM_OK) {
       log_line("Web request " + std::to_string(id) + " to " + url + " could not start");
@@ -206,10 +221,13 @@ curl_http::curl_http(const curl_http_limits& limits) : impl_(std::make_unique<im
 
 curl_http::~curl_http() = default;
 
-request_id curl_http::get(const std::string& url) { return impl_->start(url, nullptr); }
+request_id curl_http::get(const std::string& url, const http_headers& headers) {
+  return impl_->start(url, nullptr, headers);
+}
 
-request_id curl_http::post(const std::string& url, const std::string& form_body) {
-  return impl_->start(url, &form_body);
+request_id curl_http::post(const std::string& url, const std::string& form_body,
+                           const http_headers& headers) {
+  return impl_->start(url, &form_body, headers);
 }
 
 std::vector<http_reply> curl_http::poll() { return impl_->poll(); }

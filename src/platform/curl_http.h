@@ -31,8 +31,11 @@ class curl_http final : public http {
   curl_http(const curl_http&) = delete;
   curl_http& operator=(const curl_http&) = delete;
 
-  request_id get(const std::string& url) override;
-  request_id post(const std::string& url, const std::string& form_body) override;
+  using http::get;
+  using http::post;
+  request_id get(const std::string& url, const http_headers& headers) override;
+  request_id post(const std::string& url, const std::string& form_body,
+                  const http_headers& headers) override;
   // status: 0 for a complete 2xx answer; the HTTP code for a complete answer of
   // any other code; -1 when there was no complete answer (refused, timed out,
   // unknown host, too many redirects, reply too long, cut off).

@@ -15,12 +15,20 @@ struct http_reply {
   std::string body;
 };
 
+// Extra request headers, each a whole "Name: value" line (an Authorization header, say).
+using http_headers = std::vector<std::string>;
+
 class http {
  public:
   virtual ~http() = default;
-  virtual request_id get(const std::string& url) = 0;
+  virtual request_id get(const std::string& url, const http_headers& headers) = 0;
   // POST with an application/x-www-form-urlencoded body.
-  virtual request_id post(const std::string& url, const std::string& form_body) = 0;
+  virtual request_id post(const std::string& url, const std::string& form_body,
+                          const http_headers& headers) = 0;
+  request_id get(const std::string& url) { return get(url, http_headers{}); }
+  request_id post(const std::string& url, const std::string& form_body) {
+    return post(url, form_body, http_headers{});
+  }
   // Advances transfers without blocking and returns the replies that finished.
   virtual std::vector<http_reply> poll() = 0;
   virtual int pending() const = 0;

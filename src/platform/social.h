@@ -23,6 +23,9 @@ class social {
                      const std::string& picture_url, const std::string& data) = 0;
   // Answers that arrived since the last call, as events of source social.
   virtual std::vector<async_event> poll() = 0;
+  // The signed-in player's access token, for requests to the maker's service that must
+  // prove who sends them; empty while nobody is signed in. Never logged or shown.
+  virtual std::string access_token() const = 0;
 };
 
 // Local notifications on the device.

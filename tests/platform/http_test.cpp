@@ -225,6 +225,26 @@ TEST_F(CurlHttp, PostSendsTheFormBodyAsUrlEncodedForm) {
   EXPECT_EQ(seen[0].headers.at("user-agent"), "Voltmender/1.0");
 }
 
+TEST_F(CurlHttp, ExtraHeadersTravelWithGetsAndPostsAndABrokenLineIsNeverSent) {
+  const http_headers bearer{"Authorization: Bearer abc.123"};
+  web.get(server.url("/hello"), bearer);
+  EXPECT_EQ(wait_for_reply(web).status, 0);
+  web.post(server.url("/echo"), "a=1", bearer);
+  EXPECT_EQ(wait_for_reply(web).status, 0);
+  for (const received_request& r : server.received()) {
+    EXPECT_EQ(r.headers.at("authorization"), "Bearer abc.123") << r.method;
+  }
+  EXPECT_EQ(received_at("/echo").at(0).headers.at("content-type"),
+            "application/x-www-form-urlencoded");
+
+  // A value carrying a line break would smuggle a header of its own: the request
+  // fails before anything reaches the server.
+  const std::size_t before = server.received().size();
+  web.get(server.url("/hello"), {"Authorization: Bearer x\r\nX-Admin: 1"});
+  EXPECT_EQ(wait_for_reply(web).status, -1);
+  EXPECT_EQ(server.received().size(), before);
+}
+
 TEST_F(CurlHttp, LargePostIsSentWithoutWaitingForContinue) {
   // Above this size libcurl would otherwise ask for "100 Continue" and stall
   // against servers that never send it.

@@ -18,15 +18,19 @@ http_reply make_reply(request_id id, int status, const std::string& body) {
 
 }  // namespace
 
-request_id fake_http::get(const std::string& url) { return send("GET", url, {}); }
-
-request_id fake_http::post(const std::string& url, const std::string& form_body) {
-  return send("POST", url, form_body);
+request_id fake_http::get(const std::string& url, const http_headers& headers) {
+  return send("GET", url, {}, headers);
 }
 
-request_id fake_http::send(const char* method, const std::string& url, const std::string& body) {
+request_id fake_http::post(const std::string& url, const std::string& form_body,
+                           const http_headers& headers) {
+  return send("POST", url, form_body, headers);
+}
+
+request_id fake_http::send(const char* method, const std::string& url, const std::string& body,
+                           const http_headers& headers) {
   const request_id id = next_id_++;
-  requests.push_back(fake_http_request{id, method, url, body});
+  requests.push_back(fake_http_request{id, method, url, body, headers});
   unanswered_.insert(id);
   const auto match = std::find_if(rules_.begin(), rules_.end(),
                                   [&url](const rule& r) { return starts_with(url, r.url_prefix); });

@@ -14,6 +14,7 @@ struct fake_http_request {
   std::string method;  // "GET" or "POST"
   std::string url;
   std::string body;  // the form body of a POST, empty for a GET
+  http_headers headers;
 };
 
 // Nothing is answered unless a test says so, as with a server that never
@@ -23,8 +24,11 @@ struct fake_http_request {
 // http_code 200 for status 0, the status itself when above 0, and 0 for -1.
 class fake_http final : public http {
  public:
-  request_id get(const std::string& url) override;
-  request_id post(const std::string& url, const std::string& form_body) override;
+  using http::get;
+  using http::post;
+  request_id get(const std::string& url, const http_headers& headers) override;
+  request_id post(const std::string& url, const std::string& form_body,
+                  const http_headers& headers) override;
   std::vector<http_reply> poll() override;
   // Requests sent whose reply poll() has not returned yet.
   int pending() const override;
@@ -53,7 +57,8 @@ class fake_http final : public http {
     int status = 0;
     std::string body;
   };
-  request_id send(const char* method, const std::string& url, const std::string& body);
+  request_id send(const char* method, const std::string& url, const std::string& body,
+                  const http_headers& headers);
 
   std::vector<rule> rules_;
   std::vector<http_reply> scripted_;

@@ -41,8 +41,12 @@ class fake_social final : public social {
     return out;
   }
 
+  std::string access_token() const override { return status_ == "AUTHORISED" ? token : ""; }
+
   // -- scripting ------------------------------------------------------------------
   void set_status(const std::string& s) { status_ = s; }
+  // What access_token() answers while the status is "AUTHORISED".
+  std::string token = "test-token";
   void answer(int id, const kv_map& m) {
     async_event ev;
     ev.from = async_event::source::social;
