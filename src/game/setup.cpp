@@ -9,6 +9,7 @@
 #include "menus/menu_controller.h"
 #include "menus/menu_lowerpannel.h"
 #include "menus/menu_scene.h"
+#include "online/online_setup.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "play/game_gui.h"
@@ -21,9 +22,10 @@ namespace vm::game {
 
 namespace {
 
-// Every slot this build has; the online layer's are left for it to fill.
+// Every slot this build has.
 void fill_upcalls(world& w) {
   upcalls& up = upcalls_of(w);
+  online::fill_online_upcalls(up);
   up.create_controller = [](world& wd) { wd.create<game_gui>(0, 0); };
   up.create_curtain = [](world& wd) { create_courtain(wd, 1); };
   up.menu_back = [](entity& button) { menu_back(button.w()); };
