@@ -8,6 +8,7 @@
 #include "platform/entity.h"
 #include "platform/kv_map.h"
 #include "platform/particles.h"
+#include "platform/social.h"
 #include "platform/world.h"
 
 namespace vm::game {
@@ -28,10 +29,28 @@ struct build_settings {
   std::string contact_email;
   std::string store_ios_url;
   std::string store_android_url;
+  // The maker's own page in each app store, opened from the credits' store button.
+  std::string maker_store_android_url;
+  std::string maker_store_ios_url;
+  // The picture sent with friend invites.
+  std::string invite_picture_url;
+  // The social network's sign-in for devices (the client token, the device and token
+  // endpoints) and its graph.
+  std::string social_client_token;
+  std::string social_device_url;
+  std::string social_token_url;
+  std::string social_graph_url;
   // Coins a hint costs after the first of an attempt.
   int hint_price = 10;
 };
 const build_settings& build();
+
+// Where the online services are for this run: the build's addresses, each overridable in the
+// settings file's "SERVICES" section (a maker's staging server, a test server on loopback).
+struct service_addresses {
+  std::string maker_base_url;
+  social_config social;
+};
 
 // The state every layer of the game shares: settings values, the progress store, the
 // inventory, the message table. Each world has its own (a part of the world).
@@ -56,6 +75,7 @@ struct globals {
   double times_loaded = 0;
   std::string name;
   std::string facebook_app_id;
+  service_addresses services;
   double my_fb_id = -1;
   double pack_selected = -1;
   double robot_selected = -1;

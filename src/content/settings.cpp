@@ -70,6 +70,11 @@ std::string load_setting(const world& w, const std::string& section, const std::
   });
 }
 
+std::string peek_setting(const world& w, const std::string& section, const std::string& key,
+                         const std::string& def) {
+  return with_settings(w, [&](ini_file& f) { return f.read_string(section, key, def); });
+}
+
 std::string load_setting(const world& w, const std::string& section, const std::string& key,
                          const char* def) {
   return load_setting(w, section, key, std::string(def));

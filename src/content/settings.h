@@ -22,6 +22,11 @@ void save_setting(const world& w, const std::string& section, const std::string&
 void save_setting(const world& w, const std::string& section, const std::string& key,
                   const char* value);
 
+// The stored text, or `def` when the key is missing; nothing is written back. For values that
+// only a maintainer sets by hand, so that the build's own stays in force everywhere else.
+std::string peek_setting(const world& w, const std::string& section, const std::string& key,
+                         const std::string& def);
+
 std::string settings_path(const world& w);
 
 }  // namespace vm::game

@@ -8,12 +8,21 @@
 
 namespace vm {
 
+// Where the social network is and how the game introduces itself to it.
+struct social_config {
+  std::string app_id;        // empty: sign-in is unavailable, and nothing is ever sent
+  std::string client_token;  // the application's client token, sent beside its id
+  std::string device_url;    // where a device asks for a sign-in code
+  std::string token_url;     // where it polls for the access token
+  std::string graph_url;     // the graph's base address ("me" is asked below it)
+};
+
 // Answers of graph requests and invites arrive as async events of kind social
 // whose map holds the answer's keys.
 class social {
  public:
   virtual ~social() = default;
-  virtual void init(const std::string& app_id) = 0;
+  virtual void init(const social_config& config) = 0;
   // "IDLE", "PROCESSING", "AUTHORISED", "FAILED" or "DENIED".
   virtual std::string status() const = 0;
   virtual void login(const std::vector<std::string>& permissions) = 0;

@@ -46,6 +46,20 @@ bool select_global_level(world& w, int level) {
   return false;
 }
 
+void read_service_addresses(world& w) {
+  globals& g = glob(w);
+  const build_settings& b = build();
+  const auto peek = [&w](const char* key, const std::string& def) {
+    return peek_setting(w, "SERVICES", key, def);
+  };
+  g.services.maker_base_url = peek("maker_base_url", b.maker_base_url);
+  g.services.social.app_id = g.facebook_app_id;
+  g.services.social.client_token = peek("social_client_token", b.social_client_token);
+  g.services.social.device_url = peek("social_device_url", b.social_device_url);
+  g.services.social.token_url = peek("social_token_url", b.social_token_url);
+  g.services.social.graph_url = peek("social_graph_url", b.social_graph_url);
+}
+
 void define_globals(world& w) {
   reset_globals(w);
   globals& g = glob(w);
@@ -65,7 +79,8 @@ void define_globals(world& w) {
   save_setting(w, "STATS", "loads", g.times_loaded);
 
   g.name.clear();
-  g.facebook_app_id = build().facebook_app_id;
+  g.facebook_app_id = peek_setting(w, "SERVICES", "social_app_id", build().facebook_app_id);
+  read_service_addresses(w);
   g.my_fb_id = -1;
 
   if (upcalls_of(w).create_maker_requests) upcalls_of(w).create_maker_requests(w);
@@ -77,7 +92,7 @@ void define_globals(world& w) {
   a.set_master_gain(0.7);
   a.set_channels(truthy(mobile_device(w)) ? 32 : 200);
 
-  w.svc().social_net->init(g.facebook_app_id);
+  w.svc().social_net->init(g.services.social);
   if (truthy(g.Auth) && upcalls_of(w).create_fb_init) upcalls_of(w).create_fb_init(w);
 
   g.pack_selected = -1;

@@ -25,6 +25,8 @@ bool select_global_level(world& w, int level);
 // The body of the start-up: settings, globals, inventory, goods, progress store, message
 // table, every pack opened, the screenshot key.
 void define_globals(world& w);
+// The online services' addresses: the build's, or the settings file's "SERVICES" overrides.
+void read_service_addresses(world& w);
 // The display margin for a display of W x H device pixels: 0 for 4:3 up to 171 for 16:9.
 double display_margin(double W, double H);
 // Fits every scene to the display.

@@ -117,6 +117,28 @@ TEST_F(boot_test, load_setting_treats_the_marker_as_missing_and_texts_by_their_d
   EXPECT_DOUBLE_EQ(load_setting(game.w(), "SETTINGS", "music", 0.0), 0.7);
 }
 
+TEST_F(boot_test, service_addresses_are_the_builds_unless_the_settings_file_names_others) {
+  setup_game(game.w());
+  const service_addresses& built = glob(game.w()).services;
+  EXPECT_EQ(built.maker_base_url, build().maker_base_url);
+  EXPECT_EQ(built.social.graph_url, build().social_graph_url);
+  EXPECT_EQ(game.social_net().config().app_id, build().facebook_app_id);
+  // Peeking writes nothing back: the build's addresses stay in force for later builds.
+  EXPECT_FALSE(settings().key_exists("SERVICES", "maker_base_url"));
+
+  save_setting(game.w(), "SERVICES", "maker_base_url", "http://127.0.0.1:8080/");
+  save_setting(game.w(), "SERVICES", "social_app_id", "42");
+  save_setting(game.w(), "SERVICES", "social_token_url", "http://127.0.0.1:8081/token");
+  test::test_game again;
+  again.w().places.save_dir = game.save_dir();
+  setup_game(again.w());
+  const service_addresses& named = glob(again.w()).services;
+  EXPECT_EQ(named.maker_base_url, "http://127.0.0.1:8080/");
+  EXPECT_EQ(again.social_net().config().app_id, "42");
+  EXPECT_EQ(again.social_net().config().token_url, "http://127.0.0.1:8081/token");
+  EXPECT_EQ(again.social_net().config().device_url, build().social_device_url);
+}
+
 TEST(display_margin, follows_the_display_shape_and_is_clamped) {
   const struct {
     double w, h, margin;

@@ -13,8 +13,8 @@ namespace vm {
 // by the test come back from poll() on the next frame.
 class fake_social final : public social {
  public:
-  void init(const std::string& app_id) override {
-    app_id_ = app_id;
+  void init(const social_config& config) override {
+    config_ = config;
     initialised = true;
   }
   std::string status() const override { return status_; }
@@ -54,7 +54,8 @@ class fake_social final : public social {
     ev.map = m;
     queued_.push_back(std::move(ev));
   }
-  const std::string& app_id() const { return app_id_; }
+  const std::string& app_id() const { return config_.app_id; }
+  const social_config& config() const { return config_; }
 
   struct request {
     int id;
@@ -67,7 +68,7 @@ class fake_social final : public social {
   std::vector<request> invites;
 
  private:
-  std::string app_id_;
+  social_config config_;
   std::string status_ = "IDLE";
   std::vector<async_event> queued_;
   int next_id_ = 1;
