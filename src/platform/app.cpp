@@ -285,7 +285,7 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
       w.frame();
       if (kit) kit->end_frame();
       if (sys.end_requested()) break;
-      if (!opts.headless) {
+      if (!opts.headless || opts.realtime) {
         next += tick;
         const Uint64 now = SDL_GetPerformanceCounter();
         if (now < next)

@@ -16,6 +16,8 @@ class world;
 
 struct app_options {
   bool headless = false;
+  // Headless frames kept at the window's 60 a second, for runs that meet real servers.
+  bool realtime = false;
   std::int64_t frames = -1;  // run this many frames, then exit 0; -1 runs until closed
   std::uint64_t seed = 1;
   bool seed_given = false;

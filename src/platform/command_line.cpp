@@ -31,6 +31,7 @@ bool parse_double(const std::string& s, double& out) {
 std::string usage_text() {
   return "Usage: voltmender [options]\n"
          "  --headless            no window or sound; frames run unpaced\n"
+         "  --realtime            headless frames keep the window's pace of 60 a second\n"
          "  --frames N            exit after N frames\n"
          "  --seed S              seed of the random streams\n"
          "  --save-dir DIR        folder of settings, progress and inventory\n"
@@ -57,6 +58,8 @@ std::optional<app_options> parse_command_line(const std::vector<std::string>& ar
     const std::string& a = args[i];
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--realtime") {
+      o.realtime = true;
     } else if (a == "--editor") {
       o.editor = true;
     } else if (a == "--help" || a == "-h") {

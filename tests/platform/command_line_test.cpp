@@ -10,10 +10,10 @@ namespace {
 TEST(command_line, reads_every_option) {
   std::string error;
   auto o = parse_command_line(
-      {"--headless", "--frames",   "120",   "--seed",          "42",      "--save-dir",
-       "s",          "--data-dir", "d",     "--screenshot-at", "5:a.png", "--screenshot-at",
-       "9:b/c.png",  "--script",   "x.txt", "--level",         "17",      "--report",
-       "r.json",     "--editor"},
+      {"--headless", "--frames",   "120",       "--seed",          "42",      "--save-dir",
+       "s",          "--data-dir", "d",         "--screenshot-at", "5:a.png", "--screenshot-at",
+       "9:b/c.png",  "--script",   "x.txt",     "--level",         "17",      "--report",
+       "r.json",     "--editor",   "--realtime"},
       error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -28,7 +28,9 @@ TEST(command_line, reads_every_option) {
   EXPECT_EQ(o->level, 17);
   EXPECT_EQ(o->report, "r.json");
   EXPECT_TRUE(o->editor);
+  EXPECT_TRUE(o->realtime);
   EXPECT_FALSE(parse_command_line({}, error)->editor);
+  EXPECT_FALSE(parse_command_line({}, error)->realtime);
 }
 
 TEST(command_line, refuses_bad_arguments_with_a_reason) {
