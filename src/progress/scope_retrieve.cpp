@@ -17,9 +17,15 @@ void scope_retrieve::create() {
 
 void scope_retrieve::timer(int n) {
   if (n != 0) return;
+  const double id = glob(w()).my_fb_id;
+  if (id <= 0) {
+    destroy();
+    return;
+  }
   http* web = w().svc().web;
   if (!truthy(waiting_for_reply) && web) {
-    post = web->get(loaddata_url(w(), glob(w()).my_fb_id), bearer_headers(w()));
+    post = web->get(loaddata_url(w(), id), bearer_headers(w()));
+    fb_id = id;
     waiting_for_reply = 1;
   }
   timers[0] = ask_frames;
@@ -34,6 +40,12 @@ void scope_retrieve::async(const async_event& ev) {
     return;
   }
   world& wd = w();
+  // The copy of whoever asked: after a sign-out, or another player's sign-in, it is not ours.
+  if (glob(wd).my_fb_id != fb_id) {
+    log_line("Player data retrieved for a player no longer signed in; left unmerged");
+    destroy();
+    return;
+  }
   if (ev.body.size() > no_copy_length) {
     log_line("Player data retrieved from server.");
     update_scope(wd, ev.body);

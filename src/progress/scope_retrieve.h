@@ -8,8 +8,8 @@
 
 namespace vm::game {
 
-// Lives across scenes until one download gets through: a copy is merged into the store, and
-// no copy at all is answered by an upload of the local store.
+// Lives across scenes until one download gets through (a copy is merged into the store, and
+// no copy at all is answered by an upload of the local store) or the player signs out.
 class scope_retrieve final : public entity {
  public:
   static constexpr int ask_frames = 10 * frame_rate;
@@ -23,6 +23,8 @@ class scope_retrieve final : public entity {
 
   request_id post = -1;
   double waiting_for_reply = 0;
+  // The id the outstanding request asked for.
+  double fb_id = -1;
 };
 
 // Sign-in calls this once the player's social id is known: starts the download unless one is

@@ -17,9 +17,14 @@ void scope_send::create() {
 
 void scope_send::timer(int n) {
   if (n != 0) return;
+  const globals& g = glob(w());
+  // Signing out stops the sync at once: nothing more goes up for anyone.
+  if (g.my_fb_id <= 0) {
+    destroy();
+    return;
+  }
   http* web = w().svc().web;
   if (!truthy(waiting_for_reply) && web) {
-    const globals& g = glob(w());
     const std::string url = savedata_url(w());
     const std::string body = savedata_body(g.player_scope.write(), g.my_fb_id);
     post = web->post(url, body, bearer_headers(w()));

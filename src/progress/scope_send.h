@@ -1,4 +1,5 @@
-// The uploader: sends the progress store to the maker's server until one upload gets through.
+// The uploader: sends the progress store to the maker's server until one upload gets through or
+// the player signs out.
 #pragma once
 
 #include "platform/entity.h"

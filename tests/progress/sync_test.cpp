@@ -322,6 +322,43 @@ TEST_F(sync_test, EachAnswerOfTheDownloadEndsAsItShould) {
   }
 }
 
+TEST_F(sync_test, SigningOutStopsBothAndACopyAskedForSomeoneElseIsNotMerged) {
+  const struct {
+    const char* what;
+    bool upload;      // the uploader, else the downloader
+    bool fail_first;  // its first request fails, and it waits to try again
+    double id_then;   // my_fb_id set before the answer (or the retry)
+  } cases[] = {
+      {"an upload waiting to try again", true, true, -1},
+      {"a download waiting to try again", false, true, -1},
+      {"a download answered after a sign-out", false, false, -1},
+      {"a download answered after another player signed in", false, false, 777},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (scope_retrieve* r : w().each<scope_retrieve>(true)) r->destroy();
+    for (scope_send* s : w().each<scope_send>(true)) s->destroy();
+    game.run();
+    game.web().requests.clear();
+    store().set(level_key(0, 0, 0, "perc"), 0);
+    sign_in();
+    if (c.upload)
+      save_player_scope(w());
+    else
+      start_scope_download(w());
+    game.run();
+    const std::vector<fake_http_request> first = c.upload ? uploads() : downloads();
+    ASSERT_EQ(first.size(), 1u);
+    glob(w()).my_fb_id = c.id_then;
+    game.web().reply(first[0].id, c.fail_first ? 503 : 0, copy_of_length(2000));
+    game.run(6 * 60);
+    EXPECT_EQ(game.web().requests.size(), 1u);  // nothing more asked or sent
+    EXPECT_FALSE(w().exists<scope_send>(true));
+    EXPECT_FALSE(w().exists<scope_retrieve>(true));
+    EXPECT_EQ(store().number(level_key(0, 0, 0, "perc")), 0);
+  }
+}
+
 // -- the merge -------------------------------------------------------------------------------
 
 struct value_at {
