@@ -33,6 +33,9 @@ struct upcalls {
   std::function<void(world&)> menu_glide_right;
   // After a purchase: the menu's lower panel and selectors redraw their counts.
   std::function<void(world&)> goods_changed;
+  // After a server copy of the progress store was merged (progress): the menu's selectors
+  // redraw the merged figures.
+  std::function<void(world&)> menu_progress_changed;
   // The burst of a power-up's icon at (x, y), above the dialogs.
   std::function<void(world&, double x, double y, picture_id icon)> powerup_burst;
 };

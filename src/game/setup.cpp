@@ -35,6 +35,7 @@ void fill_upcalls(world& w) {
     for (menu_lowerpannel* p : wd.each<menu_lowerpannel>(true)) p->empty_surf = 1;
     regenerate_menu_surfaces(wd);
   };
+  up.menu_progress_changed = [](world& wd) { regenerate_menu_surfaces(wd); };
   up.powerup_burst = [](world& wd, double x, double y, picture_id icon) {
     gp_powup_deployed* b = wd.create<gp_powup_deployed>(x, y);
     b->icon = icon;

@@ -121,10 +121,6 @@ void save_player_scope(world& w) {
   send_scope(w);
 }
 
-// The upload to the maker's server belongs to the progress sync; until it is built there
-// is nothing to send the store to.
-void send_scope(world& w) { (void)w; }
-
 double attempt_percentage(double switches_left, double switches_at_start) {
   if (switches_left <= 0 || switches_at_start <= 0) return 100;
   return 100 - round_even(switches_left * 100 / switches_at_start);

@@ -15,7 +15,7 @@ void define_levels(world& w);
 double get_scope(world& w, const std::string& key);
 // Writes the whole store and asks the sync to upload it.
 void save_player_scope(world& w);
-// Uploads the store while signed in and no upload is under way.
+// Uploads the store while signed in and no upload is under way (the uploader, scope_send.cpp).
 void send_scope(world& w);
 
 // Keys of the store, indexes from 0 written with dec_to_hex.
