@@ -15,8 +15,6 @@
 
 #include "platform/log.h"
 
-extern char** environ;
-
 namespace vm {
 
 process_result spawn_runner::run(const std::vector<std::string>& argv) {
