@@ -167,6 +167,29 @@ TEST(maker_news, WithNoNetworkNothingIsShownOrAskedAgainDuringTheRun) {
   EXPECT_TRUE(s.w().exists<maker_news>(true));
 }
 
+// Replies that come late, after the splash and with the menu suspending what it does not show,
+// still reach both entities.
+TEST(maker_news, LateRepliesAreHandledInTheMenuBesideAnotherScreen) {
+  const temp_folder home("voltmender-news");
+  {
+    startup first(home.path());
+    first.answer("getmess", 0, "msg|11|1|a|b|");
+    first.answer("ag.php", 0, "7");
+  }
+  startup s(home.path());
+  ASSERT_TRUE(s.game().run_until([&] { return s.w().scene_name() == "menu"; }, 400));
+  s.game().run();
+  s.game().tap(70, 698);  // the settings button: the camera leaves the title screen
+  ASSERT_TRUE(s.game().run_until([&] { return menu_which(s.w()) == 1; }, 200));
+  s.answer("ag.php", 0, "10");
+  s.answer("getmess", 0, "msg|12|1|hola|late news|");
+  EXPECT_EQ(glob(s.w()).act_games, 10);
+  EXPECT_EQ(glob(s.w()).prev_games, 7);
+  EXPECT_EQ(s.shown(), "late news");
+  EXPECT_FALSE(s.w().exists<maker_news>(true));
+  EXPECT_FALSE(s.w().exists<gamecounter>(true));
+}
+
 TEST(maker_news, AskTheServiceOfTheRunningSystem) {
   const struct {
     os_kind os;
@@ -302,6 +325,7 @@ TEST(new_games_badge, ShowsOnTheMakersLogoAndStoreButtonUntilTheStorePageIsOpene
   s.game().run(5);
   const mb_makerstore* store = s.w().first<mb_makerstore>();
   ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->x, menu_width(s.w()) + 25);
   const int sx = int(store->x + store->width - 10 - v.x), sy = int(store->y + 10 - v.y);
   ASSERT_TRUE(look("credits.png"));
   EXPECT_GT(badge_red(shot, sx, sy), 400) << "no badge on the store button";
