@@ -307,7 +307,8 @@ TEST(new_games_badge, ShowsOnTheMakersLogoAndStoreButtonUntilTheStorePageIsOpene
   test::screen_pixels shot;
   auto look = [&](const char* name) {
     const std::string path = out.file(name);
-    return s.game().screenshot(path) && shot.load(path);
+    return s.game().screenshot(path) && shot.load(path) &&
+           test::keep_copy(path, "VM_SCREENS_DIR").empty();
   };
   const view& v = s.w().current_view();
 
