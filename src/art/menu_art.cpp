@@ -259,6 +259,15 @@ void paint_invite(image& img, int) {
               4);
 }
 
+void paint_reminder(image& img, int) {
+  button_icon(img,
+              {arc(0, -4, 13, 0, 180, 16),
+               {{-13, -4}, {-15, 11}, {-20, 15}, {20, 15}, {15, 11}, {13, -4}},
+               arc(0, 19, 5, 180, 360, 8),
+               {{0, -17}, {0, -21}}},
+              4);
+}
+
 // -- tinted pictures ---------------------------------------------------------------------
 
 void paint_gear(image& img, int) {
@@ -525,6 +534,7 @@ void register_menu_art() {
   add(icon_rotate, button_size, button_size, o, o, 1, paint_rotate);
   add(icon_signin, button_size, button_size, o, o, 1, paint_signin);
   add(icon_invite, button_size, button_size, o, o, 1, paint_invite);
+  add(icon_reminder, button_size, button_size, o, o, 1, paint_reminder);
   add(icon_gear, 72, 72, 36, 36, 1, paint_gear);
   add(icon_thumb, 48, 48, 24, 24, 1, paint_thumb);
   add(pack_bar, 194, 34, 0, 0, 1, paint_pack_bar);

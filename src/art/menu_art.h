@@ -24,6 +24,7 @@ inline constexpr const char* icon_sound = "icon_sound";
 inline constexpr const char* icon_rotate = "icon_rotate";
 inline constexpr const char* icon_signin = "icon_signin";
 inline constexpr const char* icon_invite = "icon_invite";
+inline constexpr const char* icon_reminder = "icon_reminder";
 // Headings and cards: white pictures meant to be tinted.
 inline constexpr const char* icon_gear = "icon_gear";
 inline constexpr const char* icon_thumb = "icon_thumb";

@@ -10,6 +10,7 @@
 #include "content/sound.h"
 #include "menus/menu_controller.h"
 #include "menus/menu_settings.h"
+#include "online/mb_makerstore.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "platform/world.h"
@@ -72,16 +73,7 @@ void maker_logo::draw(gfx& g) {
   const double hw = pic ? pic->width / 2.0 : 0, hh = pic ? pic->height / 2.0 : 0;
   draw_box(g, x - hw, y - hh, x + hw, y + hh, false);
   g.sprite(sprite, 0, x, y);
-  const globals& gl = glob(w());
-  if (gl.act_games > gl.prev_games) {
-    const double bx = x + hw - 10, by = y - hh + 10;
-    g.circle(bx, by, 20, false, c_red, c_red, 1);
-    g.set_font(font_role::small_menu);
-    g.set_halign(halign::center);
-    g.set_valign(valign::middle);
-    text_sourronded(g, bx, by + 2, count_text(gl.act_games - gl.prev_games, 999), c_white);
-    g.set_font(font_role::menu);
-  }
+  draw_new_games_badge(w(), g, x + hw - 10, y - hh + 10, 2);
 }
 
 // -- the screen ------------------------------------------------------------------------------
@@ -97,10 +89,7 @@ void credits::create() {
     b->depth = depth - 1;
   }
   const double W = menu_width(wd);
-  menu_disabled_box* b = wd.create<menu_disabled_box>(W + 25, y + 435);
-  b->framed = true;
-  b->text_message = 183;
-  b->depth = depth_control;
+  wd.create<mb_makerstore>(W + 25, y + 435);
   gfx& g = wd.g();
   g.set_font(font_role::title);
   const double tw = g.text_width(message(w(), 184));
@@ -137,8 +126,7 @@ void credits::removed() {
   for (contact_button* b : wd.each<contact_button>(true)) b->destroy();
   destroy_if_exists(wd, my_close);
   for (mb_rate* b : wd.each<mb_rate>(true)) b->destroy();
-  for (menu_disabled_box* b : wd.each<menu_disabled_box>(true))
-    if (b->framed) b->destroy();
+  for (mb_makerstore* b : wd.each<mb_makerstore>(true)) b->destroy();
   if (wd.g().canvas_exists(surf)) wd.g().canvas_free(surf);
 }
 

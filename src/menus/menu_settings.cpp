@@ -9,6 +9,7 @@
 #include "content/settings.h"
 #include "content/sound.h"
 #include "menus/menu_controller.h"
+#include "online/ms_notifications.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
 #include "ui/draw_kit.h"
@@ -63,6 +64,8 @@ void menu_settings::create() {
   my_signin = disabled(x + 235, y + 285, art::icon_signin, 70);
   my_invite = disabled(x + 665, y + 285, art::icon_invite, 148);
   my_directional = wd.create<ms_directional>(x + 235, y + 420)->id();
+  // Beside the rotate-buttons switch, under the invite button: the one free place of the grid.
+  my_reminders = wd.create<ms_notifications>(x + 665, y + 420)->id();
 }
 
 void menu_settings::draw(gfx& g) {
@@ -77,6 +80,7 @@ void menu_settings::draw(gfx& g) {
 void menu_settings::removed() {
   for (entity_id e : {my_close, my_mus, my_sfx, my_signin, my_invite, my_directional})
     destroy_if_exists(w(), e);
+  destroy_if_exists(w(), my_reminders);
 }
 
 // -- the rotate-buttons switch ---------------------------------------------------------------

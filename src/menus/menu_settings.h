@@ -25,6 +25,7 @@ class menu_settings final : public frame {
   entity_id my_signin = no_entity;
   entity_id my_invite = no_entity;
   entity_id my_directional = no_entity;
+  entity_id my_reminders = no_entity;
 
   void create() override;
   void draw(gfx& g) override;

@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gfx.h"
 #include "platform/sdl/sdl_system.h"
+#include "platform/systemd_notifications.h"
 #include "platform/thread_jobs.h"
 #include "platform/world.h"
 
@@ -237,7 +238,7 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   // The desktop has no social network, notification centre or analytics
   // account of its own; these keep the answers a device without them gives.
   fake_social social_net;
-  fake_notifications notify;
+  systemd_notifications notify(sys);
   fake_analytics stats;
 
   services svc;
