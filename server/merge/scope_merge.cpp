@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vm::scope_merge {
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 
 // The largest whole number a double holds exactly; bit sets stay inside it so that the game,
 // which keeps every value as a real, reads back exactly what was merged.
@@ -30,23 +33,86 @@ bool take_hex(std::string_view& key) {
   return true;
 }
 
-std::optional<json> parse(std::string_view text) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  for (const auto& [key, value] : j.items()) {
-    const key_rule rule = rule_of(key);
-    if (value.is_string()) {
-      if (rule != key_rule::upload) return std::nullopt;
-      continue;
-    }
-    if (!value.is_number() || !std::isfinite(value.get<double>())) return std::nullopt;
-    if (rule == key_rule::bit_set) {
-      const double v = value.get<double>();
-      if (v < 0 || v > max_bits || v != std::trunc(v)) return std::nullopt;
+// A copy as its entries in order, each key once, with an index by key. nlohmann's ordered
+// object finds keys by walking them, which makes a copy of a thousand keys slow to merge.
+struct flat_copy {
+  std::vector<std::pair<std::string, json>> entries;
+  std::unordered_map<std::string, std::size_t> index;
+
+  const json* find(const std::string& key) const {
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &entries[it->second].second;
+  }
+  void put(const std::string& key, json v) {
+    const auto [it, fresh] = index.emplace(key, entries.size());
+    if (fresh) {
+      entries.emplace_back(key, std::move(v));
+    } else {
+      entries[it->second].second = std::move(v);  // a repeated key: the last one counts
     }
   }
-  return j;
+};
+
+// Reads one flat object from the parser's events, refusing anything nested as it comes.
+class flat_reader final : public nlohmann::json_sax<json> {
+ public:
+  flat_copy copy;
+
+  bool null() override { return false; }
+  bool boolean(bool) override { return false; }
+  bool number_integer(number_integer_t v) override { return put(json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return put(json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return put(json(v)); }
+  bool string(string_t& v) override { return put(json(v)); }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return depth_++ == 0; }
+  bool key(string_t& k) override {
+    key_ = k;
+    return true;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override { return false; }
+  bool end_array() override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool put(json v) {
+    if (depth_ != 1) return false;
+    copy.put(key_, std::move(v));
+    return true;
+  }
+  int depth_ = 0;
+  std::string key_;
+};
+
+bool valid_value(const std::string& key, const json& value) {
+  const key_rule rule = rule_of(key);
+  if (value.is_string()) return rule == key_rule::upload;
+  if (!std::isfinite(value.get<double>())) return false;
+  if (rule != key_rule::bit_set) return true;
+  const double v = value.get<double>();
+  return v >= 0 && v <= max_bits && v == std::trunc(v);
 }
+
+std::optional<flat_copy> parse(std::string_view text) {
+  flat_reader reader;
+  try {
+    if (!json::sax_parse(text, &reader, json::input_format_t::json, true)) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  for (const auto& [key, value] : reader.copy.entries) {
+    if (!valid_value(key, value)) return std::nullopt;
+  }
+  return std::move(reader.copy);
+}
+
+std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 std::uint64_t bits(const json& v) { return static_cast<std::uint64_t>(v.get<double>()); }
 
@@ -103,21 +169,27 @@ key_rule rule_of(std::string_view key) {
 bool is_store(std::string_view text) { return parse(text).has_value(); }
 
 std::optional<std::string> merge(std::string_view stored, std::string_view upload) {
-  const std::optional<json> theirs = parse(upload);
+  const std::optional<flat_copy> theirs = parse(upload);
   if (!theirs) return std::nullopt;
-  std::optional<json> ours = stored.empty() ? json::object() : parse(stored);
+  const std::optional<flat_copy> ours = stored.empty() ? flat_copy() : parse(stored);
   if (!ours) return std::nullopt;
   // The solved-robot map is not clamped to the pack's robot count here: the server knows no
   // pack files, and the game's own merge of the downloaded copy applies that clamp.
-  json out = json::object();
-  for (const auto& [key, value] : ours->items()) {
-    const auto it = theirs->find(key);
-    out[key] = it == theirs->end() ? alone(key, value) : both(key, value, *it);
+  std::string out = "{";
+  const auto write = [&](const std::string& key, const json& value) {
+    if (out.size() > 1) out += ',';
+    out += dump(json(key));
+    out += ':';
+    out += dump(value);
+  };
+  for (const auto& [key, value] : ours->entries) {
+    const json* other = theirs->find(key);
+    write(key, other ? both(key, value, *other) : alone(key, value));
   }
-  for (const auto& [key, value] : theirs->items()) {
-    if (!out.contains(key)) out[key] = alone(key, value);
+  for (const auto& [key, value] : theirs->entries) {
+    if (!ours->find(key)) write(key, alone(key, value));
   }
-  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  return out + "}";
 }
 
 }  // namespace vm::scope_merge
