@@ -2,6 +2,8 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -99,6 +101,14 @@ int serve(storage& db, const arguments& a) {
   if (!port || *port > 65535) return fail("--port takes 0 to 65535");
   if (!threads || *threads < 1 || *threads > 1024) return fail("--threads takes 1 to 1024");
 
+  // The database is opened now so that a wrong address shows at once; a database that is
+  // down is no reason not to start, as every request tries it again.
+  try {
+    db.games();
+  } catch (const storage_error& e) {
+    log_line(std::string("database unavailable at start: ") + e.what());
+  }
+
   graph_verifier graph(option("--graph", VM_SERVER_DEFAULT_GRAPH_URL));
   // Tokens are kept for a quarter of an hour at most: a token revoked on the social network
   // stops being honoured within that time.
@@ -126,16 +136,21 @@ int serve(storage& db, const arguments& a) {
   if (bound <= 0) return fail("cannot listen on " + host + ":" + std::to_string(*port));
   std::cout << "listening on " << host << ":" << bound << std::endl;
 
+  std::atomic<bool> done = false;
   std::thread stopper([&] {
-    int sig = 0;
-    sigwait(&stop_signals, &sig);
-    log_line("stopping on signal " + std::to_string(sig));
-    server.stop();
+    // Waits in short steps, so that a server that stopped by itself also ends this thread.
+    const timespec step{0, 200 * 1000 * 1000};
+    while (!done) {
+      const int sig = sigtimedwait(&stop_signals, nullptr, &step);
+      if (sig > 0) {
+        log_line("stopping on signal " + std::to_string(sig));
+        server.stop();
+        return;
+      }
+    }
   });
-  const bool ok = server.listen_after_bind();
-  if (!ok && server.is_running()) log_line("the server stopped listening");
-  // A stop that did not come from a signal still has to release the waiting thread.
-  pthread_kill(stopper.native_handle(), SIGTERM);
+  if (!server.listen_after_bind()) log_line("the server stopped listening");
+  done = true;
   stopper.join();
   return 0;
 }
@@ -150,6 +165,15 @@ int main(int argc, char** argv) {
   const auto db_option = a->options.find("--db");
   const std::string db_url =
       db_option == a->options.end() ? "sqlite:voltmender-server.sqlite" : db_option->second;
+  const std::vector<std::string> known =
+      command == "serve"
+          ? std::vector<std::string>{"--db", "--port", "--host", "--graph", "--threads"}
+          : std::vector<std::string>{"--db"};
+  for (const auto& [name, value] : a->options) {
+    if (std::find(known.begin(), known.end(), name) == known.end()) {
+      return fail("unknown option " + name + "\n" + usage);
+    }
+  }
   try {
     const std::unique_ptr<storage> db = open_storage(db_url);
     if (command == "news") return news(*db, *a);

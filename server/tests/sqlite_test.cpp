@@ -169,6 +169,7 @@ TEST(ServerProgram, AdministersServesChecksTokensAndStopsOnSignal) {
   EXPECT_EQ(run_program({"games", "9", "--db", db}), 0);
   EXPECT_NE(run_program({"games", "-1", "--db", db}), 0);
   EXPECT_NE(run_program({"serve", "--db", "mysql://elsewhere"}), 0);
+  EXPECT_NE(run_program({"games", "3", "--prot", "80", "--db", db}), 0);
 
   fake_graph graph;
   child server({VM_SERVER_PROGRAM, "serve", "--port", "0", "--db", db, "--graph", graph.url()});

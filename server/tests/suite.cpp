@@ -48,7 +48,7 @@ answer post(httplib::Client& c, const std::string& token, const std::string& bod
 }
 
 answer get(httplib::Client& c, const std::string& token, const std::string& path) {
-  const auto r = token.empty() ? c.Get(path.c_str()) : c.Get(path.c_str(), bearer(token));
+  const auto r = token.empty() ? c.Get(path) : c.Get(path, bearer(token));
   return r ? answer{r->status, r->body} : answer{};
 }
 
