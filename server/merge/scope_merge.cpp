@@ -4,15 +4,39 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace vm::scope_merge {
-namespace {
 
 using json = nlohmann::json;
+
+// A copy as its entries in order, each key once, with an index by key. nlohmann's ordered
+// object finds keys by walking them, which makes a copy of a thousand keys slow to merge.
+struct parsed_copy::entries {
+  std::vector<std::pair<std::string, json>> items;
+  std::unordered_map<std::string, std::size_t> index;
+
+  const json* find(const std::string& key) const {
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &items[it->second].second;
+  }
+  void put(const std::string& key, json v) {
+    const auto [it, fresh] = index.emplace(key, items.size());
+    if (fresh) {
+      items.emplace_back(key, std::move(v));
+    } else {
+      items[it->second].second = std::move(v);  // a repeated key: the last one counts
+    }
+  }
+};
+
+namespace {
+
+using flat_copy = parsed_copy::entries;
 
 // The largest whole number a double holds exactly; bit sets stay inside it so that the game,
 // which keeps every value as a real, reads back exactly what was merged.
@@ -32,26 +56,6 @@ bool take_hex(std::string_view& key) {
   key.remove_prefix(n);
   return true;
 }
-
-// A copy as its entries in order, each key once, with an index by key. nlohmann's ordered
-// object finds keys by walking them, which makes a copy of a thousand keys slow to merge.
-struct flat_copy {
-  std::vector<std::pair<std::string, json>> entries;
-  std::unordered_map<std::string, std::size_t> index;
-
-  const json* find(const std::string& key) const {
-    const auto it = index.find(key);
-    return it == index.end() ? nullptr : &entries[it->second].second;
-  }
-  void put(const std::string& key, json v) {
-    const auto [it, fresh] = index.emplace(key, entries.size());
-    if (fresh) {
-      entries.emplace_back(key, std::move(v));
-    } else {
-      entries[it->second].second = std::move(v);  // a repeated key: the last one counts
-    }
-  }
-};
 
 // Reads one flat object from the parser's events, refusing anything nested as it comes.
 class flat_reader final : public nlohmann::json_sax<json> {
@@ -106,7 +110,7 @@ std::optional<flat_copy> parse(std::string_view text) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  for (const auto& [key, value] : reader.copy.entries) {
+  for (const auto& [key, value] : reader.copy.items) {
     if (!valid_value(key, value)) return std::nullopt;
   }
   return std::move(reader.copy);
@@ -168,11 +172,19 @@ key_rule rule_of(std::string_view key) {
 
 bool is_store(std::string_view text) { return parse(text).has_value(); }
 
-std::optional<std::string> merge(std::string_view stored, std::string_view upload) {
-  const std::optional<flat_copy> theirs = parse(upload);
-  if (!theirs) return std::nullopt;
-  const std::optional<flat_copy> ours = stored.empty() ? flat_copy() : parse(stored);
-  if (!ours) return std::nullopt;
+parsed_copy::parsed_copy(std::shared_ptr<const entries> e) : entries_(std::move(e)) {}
+
+parsed_copy parsed_copy::empty() { return parsed_copy(std::make_shared<const entries>()); }
+
+std::optional<parsed_copy> parsed_copy::read(std::string_view text) {
+  std::optional<flat_copy> c = parse(text);
+  if (!c) return std::nullopt;
+  return parsed_copy(std::make_shared<const entries>(std::move(*c)));
+}
+
+std::string merge(const parsed_copy& stored, const parsed_copy& upload) {
+  const flat_copy& ours = *stored.entries_;
+  const flat_copy& theirs = *upload.entries_;
   // The solved-robot map is not clamped to the pack's robot count here: the server knows no
   // pack files, and the game's own merge of the downloaded copy applies that clamp.
   std::string out = "{";
@@ -182,14 +194,23 @@ std::optional<std::string> merge(std::string_view stored, std::string_view uploa
     out += ':';
     out += dump(value);
   };
-  for (const auto& [key, value] : ours->entries) {
-    const json* other = theirs->find(key);
+  for (const auto& [key, value] : ours.items) {
+    const json* other = theirs.find(key);
     write(key, other ? both(key, value, *other) : alone(key, value));
   }
-  for (const auto& [key, value] : theirs->entries) {
-    if (!ours->find(key)) write(key, alone(key, value));
+  for (const auto& [key, value] : theirs.items) {
+    if (!ours.find(key)) write(key, alone(key, value));
   }
   return out + "}";
+}
+
+std::optional<std::string> merge(std::string_view stored, std::string_view upload) {
+  const std::optional<parsed_copy> theirs = parsed_copy::read(upload);
+  if (!theirs) return std::nullopt;
+  const std::optional<parsed_copy> ours =
+      stored.empty() ? parsed_copy::empty() : parsed_copy::read(stored);
+  if (!ours) return std::nullopt;
+  return merge(*ours, *theirs);
 }
 
 }  // namespace vm::scope_merge

@@ -2,6 +2,7 @@
 // server and the game's tests; it needs no SDL and no game library.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,23 @@ bool is_store(std::string_view text);
 // never lowers a merged value, and merging many uploads gives the same copy in any order.
 // nullopt when either text is not a store.
 std::optional<std::string> merge(std::string_view stored, std::string_view upload);
+
+// A copy read and checked once, so that an upload is parsed before a lock is taken.
+class parsed_copy final {
+ public:
+  struct entries;
+  // nullopt when the text is not a store, as is_store says.
+  static std::optional<parsed_copy> read(std::string_view text);
+  // The copy with no keys, for a player who has none stored.
+  static parsed_copy empty();
+
+ private:
+  explicit parsed_copy(std::shared_ptr<const entries> e);
+  std::shared_ptr<const entries> entries_;
+  friend std::string merge(const parsed_copy& stored, const parsed_copy& upload);
+};
+
+// The same merge on copies already read.
+std::string merge(const parsed_copy& stored, const parsed_copy& upload);
 
 }  // namespace vm::scope_merge

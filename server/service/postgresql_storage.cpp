@@ -2,6 +2,7 @@
 // player's row with SELECT ... FOR UPDATE, so server copies behind a load balancer agree.
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <type_traits>
 #include <vector>
 
@@ -18,7 +19,9 @@ using result = std::unique_ptr<PGresult, result_deleter>;
 
 class pg_connection final {
  public:
-  explicit pg_connection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+  // Makes the tables unless `schema_ready` says an earlier connection of this process did.
+  pg_connection(const std::string& conninfo, std::atomic<bool>& schema_ready)
+      : conn_(PQconnectdb(conninfo.c_str())) {
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
       const std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
       PQfinish(conn_);
@@ -28,7 +31,10 @@ class pg_connection final {
     // Notices (a table that already exists) would go to standard error line by line.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
-    schema();
+    if (!schema_ready) {
+      schema();
+      schema_ready = true;
+    }
   }
   pg_connection(const pg_connection&) = delete;
   pg_connection& operator=(const pg_connection&) = delete;
@@ -82,8 +88,8 @@ std::string text(const result& r, int row, int col) {
 class postgresql_storage final : public storage {
  public:
   explicit postgresql_storage(std::string conninfo)
-      : pool_([conninfo = std::move(conninfo)] {
-          return std::make_unique<pg_connection>(conninfo);
+      : pool_([this, conninfo = std::move(conninfo)] {
+          return std::make_unique<pg_connection>(conninfo, schema_ready_);
         }) {}
 
   std::optional<std::string> copy(const std::string& id) override {
@@ -190,6 +196,7 @@ class postgresql_storage final : public storage {
     }
   }
 
+  std::atomic<bool> schema_ready_ = false;
   connection_pool<pg_connection> pool_;
 };
 

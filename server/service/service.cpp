@@ -158,16 +158,16 @@ reply service::upload(const std::string& authorization, const std::string& form_
   if (id.empty()) return text(400, "fb is not a player id");
   reply refusal;
   if (!authorised(authorization, id, refusal)) return refusal;
-  if (!scope_merge::is_store(*form.sc)) return text(400, "sc is not a progress copy");
+  const std::optional<scope_merge::parsed_copy> copy = scope_merge::parsed_copy::read(*form.sc);
+  if (!copy) return text(400, "sc is not a progress copy");
   return guarded("upload", [&] {
     db_.merge_copy(id, [&](const std::optional<std::string>& stored) -> std::optional<std::string> {
-      std::optional<std::string> merged = scope_merge::merge(stored.value_or(""), *form.sc);
-      if (!merged) {
-        // Only a hand-edited database holds such a copy; the upload is the best there is.
-        log_("the stored copy of player " + id + " is damaged; replaced by the upload");
-        merged = scope_merge::merge("", *form.sc);
-      }
-      return merged;
+      if (!stored) return scope_merge::merge(scope_merge::parsed_copy::empty(), *copy);
+      const std::optional<scope_merge::parsed_copy> ours = scope_merge::parsed_copy::read(*stored);
+      if (ours) return scope_merge::merge(*ours, *copy);
+      // Only a hand-edited database holds such a copy; the upload is the best there is.
+      log_("the stored copy of player " + id + " is damaged; replaced by the upload");
+      return scope_merge::merge(scope_merge::parsed_copy::empty(), *copy);
     });
     return text(200, "OK");
   });
@@ -200,6 +200,11 @@ void service::install(httplib::Server& server) {
   server.set_payload_max_length(max_body);
   // A game's uploads come in bursts of saves; its connection is kept for a run of them.
   server.set_keep_alive_max_count(100);
+  // A kept connection holds a worker thread while it waits, so it is not kept waiting long.
+  server.set_keep_alive_timeout(1);
+  // Headers and body go out in separate writes; Nagle's algorithm would hold the second back
+  // until the client's delayed acknowledgement, some 40 ms a reply.
+  server.set_tcp_nodelay(true);
   const auto send = [](httplib::Response& res, const reply& r) {
     res.status = r.status;
     res.set_content(r.body, "text/plain; charset=utf-8");

@@ -108,6 +108,11 @@ class sqlite_storage final : public storage {
   }
 
   std::optional<std::string> merge_copy(const std::string& id, const copy_merger& merge) override {
+    // The merge is worked out before the write lock is taken, on the copy as it is now, and
+    // kept when the copy is still the same under the lock, as it nearly always is: uploads for
+    // one player rarely meet. Only the short write is serialised.
+    const std::optional<std::string> seen = copy(id);
+    std::optional<std::string> merged = merge(seen);
     // Writers of one process queue here rather than in SQLite's busy loop, which sleeps in
     // steps; other processes on the same file still wait through the busy timeout.
     const std::lock_guard<std::mutex> lock(write_mutex_);
@@ -120,7 +125,7 @@ class sqlite_storage final : public storage {
           s.bind(1, id);
           if (s.step()) stored = s.text(0);
         }
-        std::optional<std::string> merged = merge(stored);
+        if (stored != seen) merged = merge(stored);
         if (merged) {
           sqlite_connection::statement s(
               c,

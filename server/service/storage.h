@@ -24,6 +24,7 @@ struct news_message {
 };
 
 // Given the stored copy (nullopt for none), gives the copy to store, or nullopt to store nothing.
+// It may be called more than once for one merge and must depend on its argument alone.
 using copy_merger = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
 
 class storage {

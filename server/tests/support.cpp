@@ -35,6 +35,7 @@ running_server::~running_server() {
 std::unique_ptr<httplib::Client> running_server::client() const {
   auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
   c->set_keep_alive(true);
+  c->set_tcp_nodelay(true);
   c->set_connection_timeout(10, 0);
   c->set_read_timeout(30, 0);
   c->set_write_timeout(30, 0);
