@@ -65,6 +65,15 @@ levels-pool: build
 	$(BUILD)/voltmender-generate pool --seed 2 --count 1800 --jobs 8 --out $(BUILD)/pool2.tsv
 	cat $(BUILD)/pool1.tsv $(BUILD)/pool2.tsv > $(BUILD)/pool.tsv
 
+# The maker's web service on 127.0.0.1 with its SQLite file in the build folder. SERVER_PORT
+# picks the port; SERVER_GRAPH the social network's graph that checks players' tokens.
+SERVER_PORT ?= 8080
+SERVER_GRAPH ?=
+.PHONY: server
+server: build
+	$(BUILD)/voltmender-server serve --host 127.0.0.1 --port $(SERVER_PORT) \
+	  --db sqlite:$(BUILD)/voltmender-server.sqlite $(if $(SERVER_GRAPH),--graph $(SERVER_GRAPH))
+
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
