@@ -2,6 +2,7 @@
 // the settings it writes, the buttons of the settings screen and the coins of an invite.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "online/fb_init.h"
 #include "online/mb_facebook.h"
 #include "online/mb_fb_invite.h"
+#include "platform/headless/recording_gfx.h"
 #include "platform/input.h"
 #include "platform/kv_map.h"
 #include "platform/numbers.h"
 #include "progress/inventory.h"
+#include "ui/draw_kit.h"
 #include "ui/g_menu_msg.h"
 
 namespace vm::game {
@@ -281,6 +284,88 @@ TEST_F(sign_in_test, TheInviteButtonSignedOutStartsASignInAndSendsNoInvite) {
 }
 
 // -- how the buttons look --------------------------------------------------------------------
+
+struct button_case {
+  const char* name;
+  std::string status;
+  double id;
+  bool app;  // the build has a social application
+  std::vector<std::string> texts;
+  colour title;
+};
+
+TEST_F(sign_in_test, TheSignInButtonSaysHowTheSignInStandsInTheLightsColour) {
+  const std::vector<button_case> cases = {
+      {"signed out",
+       "IDLE",
+       -1,
+       true,
+       {"Sign in", "Sign in with Facebook", "to save your progress"},
+       c_red},
+      {"refused",
+       "DENIED",
+       -1,
+       true,
+       {"Sign in", "Sign in with Facebook", "to save your progress"},
+       c_red},
+      {"waiting for the player",
+       "PROCESSING",
+       -1,
+       true,
+       {"Connecting", "Loading your profile..."},
+       c_yellow},
+      {"profile not yet known",
+       "AUTHORISED",
+       1,
+       true,
+       {"Connecting", "Loading your profile..."},
+       c_yellow},
+      {"signed in", "AUTHORISED", 4711, true, {"Connected", "Signed in as", "Ada"}, c_green},
+      {"no application",
+       "IDLE",
+       -1,
+       false,
+       {"Sign in", "Sign-in is not set up", "in this build of the game"},
+       c_red},
+  };
+  open_settings();
+  const std::string app = g().services.social.app_id;
+  for (const button_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net().set_status(c.status);
+    g().my_fb_id = c.id;
+    g().name = "Ada";
+    g().services.social.app_id = c.app ? app : "";
+    game.recording()->clear();
+    game.run();
+    const mb_facebook* b = w().first<mb_facebook>();
+    ASSERT_NE(b, nullptr);
+    std::vector<std::string> texts;
+    colour first = c_black;
+    // The records are in screen pixels.
+    const double bx = b->x - w().current_view().x, by = b->y - w().current_view().y;
+    for (const draw_record* r : game.recording()->of("text")) {
+      // Each text is drawn outlined: its last copy is the one in its own colour.
+      if (r->args.size() < 2 || std::abs(r->args[0] - bx) > 205 || std::abs(r->args[1] - by) > 58)
+        continue;
+      if (r->col == c_black) continue;
+      if (texts.empty()) first = r->col;
+      if (texts.empty() || texts.back() != r->text) texts.push_back(r->text);
+    }
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_TRUE(first == c.title);
+    bool lit = false;
+    for (const draw_record* r : game.recording()->of("circle"))
+      lit = lit || (r->col == c.title && r->args.size() >= 3 && r->args[2] == 10);
+    EXPECT_TRUE(lit);
+
+    // Without an application a press starts nothing.
+    if (!c.app) {
+      click(*b);
+      EXPECT_FALSE(w().exists<fb_init>(true));
+    }
+  }
+}
 
 // The colour at the centre of the sign-in button's status light, and the brightest of the
 // invite button's title, on a screenshot of the settings screen.
