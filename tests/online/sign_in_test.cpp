@@ -283,6 +283,27 @@ TEST_F(sign_in_test, TheInviteButtonSignedOutStartsASignInAndSendsNoInvite) {
   EXPECT_EQ(w().count<fb_init>(true), 1);
 }
 
+TEST_F(sign_in_test, WithoutAnInviteDialogTheInviteButtonStaysDimmedAndSaysWhy) {
+  net().has_invites = false;
+  sign_in_as(4711, "Ada");
+  open_settings();
+  mb_fb_invite* button = w().first<mb_fb_invite>();
+  ASSERT_NE(button, nullptr);
+  const double coins = g().coins;
+  game.recording()->clear();
+  click(*button);
+  EXPECT_TRUE(net().invites.empty());
+  EXPECT_FALSE(w().exists<fb_init>(true));
+  EXPECT_EQ(g().coins, coins);
+  bool said = false, dimmed = true;
+  for (const draw_record* r : game.recording()->of("text")) {
+    if (r->text == message(w(), 148)) dimmed = dimmed && r->alpha < 0.5;
+    said = said || r->text == "Invites need the mobile app";
+  }
+  EXPECT_TRUE(said);
+  EXPECT_TRUE(dimmed);
+}
+
 // -- how the buttons look --------------------------------------------------------------------
 
 struct button_case {

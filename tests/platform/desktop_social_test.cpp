@@ -24,8 +24,6 @@
 #include "platform/headless/headless_kit.h"
 #include "platform/token_store.h"
 
-extern char** environ;
-
 namespace vm {
 namespace {
 
