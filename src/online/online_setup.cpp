@@ -6,7 +6,10 @@
 namespace vm::online {
 
 void fill_online_upcalls(game::upcalls& up) {
-  up.create_fb_init = [](world& w) { game::create_fb_init(w); };
+  // A build without a social application has nothing to renew: it would only poll.
+  up.create_fb_init = [](world& w) {
+    if (game::sign_in_available(w)) game::create_fb_init(w);
+  };
 }
 
 }  // namespace vm::online

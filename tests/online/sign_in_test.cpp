@@ -214,6 +214,17 @@ TEST(sign_in_start_up, AStoredSignInSignsInAgainSilentlyAtTheFirstPoll) {
   ASSERT_EQ(game.social_net().graph_requests.size(), 1u);
 }
 
+TEST(sign_in_start_up, ABuildWithoutASocialApplicationRenewsNothing) {
+  test::test_game game;
+  save_setting(game.w(), "FACEBOOK", "authorised", 1.0);
+  save_setting(game.w(), "SERVICES", "social_app_id", "");
+  setup_game(game.w());
+  game.run(3 * frame_rate);
+  EXPECT_TRUE(glob(game.w()).services.social.app_id.empty());
+  EXPECT_FALSE(game.w().exists<fb_init>(true));
+  EXPECT_TRUE(game.social_net().login_requests.empty());
+}
+
 // -- the buttons -----------------------------------------------------------------------------
 
 TEST_F(sign_in_test, TheSignInButtonSignsOutAtOnceWhileSignedInAndStartsOneSignInOtherwise) {
