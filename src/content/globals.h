@@ -77,6 +77,8 @@ struct globals {
   std::string facebook_app_id;
   service_addresses services;
   double my_fb_id = -1;
+  // A social sign-in was asked for during this run; never cleared until the next start-up.
+  double AskedForLogin = 0;
   double pack_selected = -1;
   double robot_selected = -1;
   double pack_number = 3;

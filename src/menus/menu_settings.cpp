@@ -10,6 +10,7 @@
 #include "content/sound.h"
 #include "menus/menu_controller.h"
 #include "online/ms_notifications.h"
+#include "online/settings_buttons.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
 #include "ui/draw_kit.h"
@@ -53,16 +54,8 @@ void menu_settings::create() {
   my_close = wd.create<mb_back_settings>(x + 835, y - 25)->id();
   my_mus = wd.create<msw_mus>(x + 100, y + 120)->id();
   my_sfx = wd.create<msw_sfx>(x + 250, y + 120)->id();
-  const auto& reg = art_registry::get();
-  auto disabled = [&](double bx, double by, const char* icon, int text) {
-    menu_disabled_box* b = wd.create<menu_disabled_box>(bx, by);
-    b->icon = reg.picture(icon);
-    b->text_message = text;
-    b->depth = depth_control;
-    return b->id();
-  };
-  my_signin = disabled(x + 235, y + 285, art::icon_signin, 70);
-  my_invite = disabled(x + 665, y + 285, art::icon_invite, 148);
+  my_signin = place_sign_in_button(wd, x + 235, y + 285)->id();
+  my_invite = place_invite_button(wd, x + 665, y + 285, y)->id();
   my_directional = wd.create<ms_directional>(x + 235, y + 420)->id();
   // Beside the rotate-buttons switch, under the invite button: the one free place of the grid.
   my_reminders = wd.create<ms_notifications>(x + 665, y + 420)->id();

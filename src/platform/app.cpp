@@ -7,20 +7,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 
 #include "platform/curl_http.h"
+#include "platform/desktop_social.h"
 #include "platform/files.h"
 #include "platform/headless/fake_services.h"
 #include "platform/headless/headless_kit.h"
 #include "platform/headless/sliced_jobs.h"
 #include "platform/log.h"
+#include "platform/numbers.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gfx.h"
 #include "platform/sdl/sdl_system.h"
 #include "platform/systemd_notifications.h"
 #include "platform/thread_jobs.h"
+#include "platform/token_store.h"
 #include "platform/world.h"
 
 namespace vm {
@@ -235,9 +239,19 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   else
     work = std::make_unique<thread_jobs>();
   sdl_system sys(window);
-  // The desktop has no social network, notification centre or analytics
-  // account of its own; these keep the answers a device without them gives.
-  fake_social social_net;
+  // The social sign-in has a web service of its own, so its replies never reach the game's
+  // entities; headless runs sign in too, so two of them can share one player's progress.
+  // Its waits between polls count frames, as every wait of the game does, so a headless run
+  // that outpaces the clock still polls at the pace the network asked for.
+  curl_http social_web;
+  const world* frames_of = nullptr;
+  const double started_at = double(std::time(nullptr));
+  desktop_social social_net(
+      social_web, open_token_store(places.save_dir), [&frames_of, started_at] {
+        return started_at + (frames_of ? double(frames_of->frame_count()) / frame_rate : 0.0);
+      });
+  // Reminders are user timers of systemd; the desktop has no analytics account, and the fake
+  // keeps the answers a device without one gives.
   systemd_notifications notify(sys);
   fake_analytics stats;
 
@@ -248,8 +262,8 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   svc.web = &web;
   svc.work = work.get();
   svc.sys = &sys;
+  svc.social_net = &social_net;
   if (!kit) {
-    svc.social_net = &social_net;
     svc.notify = &notify;
     svc.stats = &stats;
   }
@@ -258,6 +272,8 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   {
     world w(svc, opts.seed);
     w.places = places;
+    social_net.show_code = [&w](const std::string& text) { w.show_message(text); };
+    frames_of = &w;
 
     std::vector<script_event> script;
     if (!opts.script.empty()) {
@@ -296,6 +312,8 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
       }
     }
     if (w.before_exit) w.before_exit(w);
+    social_net.show_code = nullptr;
+    frames_of = nullptr;
     log_run_figures(frames_run, double(SDL_GetPerformanceCounter() - started) / double(freq),
                     window_gfx.get());
   }

@@ -30,6 +30,8 @@ class social {
   virtual int graph_request(const std::string& path, const std::string& method) = 0;
   virtual int invite(const std::string& title, const std::string& text,
                      const std::string& picture_url, const std::string& data) = 0;
+  // Whether the service has a friend-invite dialog at all; a desktop has none.
+  virtual bool invites_available() const { return true; }
   // Answers that arrived since the last call, as events of source social.
   virtual std::vector<async_event> poll() = 0;
   // The signed-in player's access token, for requests to the maker's service that must

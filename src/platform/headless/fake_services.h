@@ -35,6 +35,7 @@ class fake_social final : public social {
     invites.push_back({next_id_, title + "|" + text + "|" + picture_url + "|" + data});
     return next_id_++;
   }
+  bool invites_available() const override { return has_invites; }
   std::vector<async_event> poll() override {
     std::vector<async_event> out;
     out.swap(queued_);
@@ -47,6 +48,8 @@ class fake_social final : public social {
   void set_status(const std::string& s) { status_ = s; }
   // What access_token() answers while the status is "AUTHORISED".
   std::string token = "test-token";
+  // Whether it has a friend-invite dialog, as a phone's network has and a desktop's has not.
+  bool has_invites = true;
   void answer(int id, const kv_map& m) {
     async_event ev;
     ev.from = async_event::source::social;
