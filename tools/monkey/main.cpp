@@ -1,4 +1,5 @@
 // voltmender-monkey: the monkey over the whole game; exits 1 on a dead end or growing memory.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,18 +23,21 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     long long n = 0;
-    if (i + 1 < argc && (a == "--frames" || a == "--seed") && whole(argv[i + 1], n)) {
+    if (i + 1 < argc && (a == "--frames" || a == "--seed" || a == "--dead-end-frames") &&
+        whole(argv[i + 1], n)) {
       if (a == "--frames")
         opts.frames = n;
-      else
+      else if (a == "--seed")
         opts.seed = static_cast<std::uint64_t>(n);
+      else
+        opts.dead_end_frames = int(std::min(n, 1000000LL));
       ++i;
     } else if (i + 1 < argc && (a == "--data-dir" || a == "--save-dir")) {
       (a == "--data-dir" ? opts.data_dir : opts.save_dir) = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "Usage: voltmender-monkey [--frames N] [--seed S] [--data-dir DIR] "
-                   "[--save-dir DIR]\n");
+                   "Usage: voltmender-monkey [--frames N] [--seed S] [--dead-end-frames N] "
+                   "[--data-dir DIR] [--save-dir DIR]\n");
       return 2;
     }
   }
