@@ -1,11 +1,16 @@
 # The two everyday commands are `make run` and `make test`.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS := fuzz_ini fuzz_kv_map fuzz_content fuzz_level fuzz_save_files fuzz_script \
+	fuzz_command_line
+SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run edit test shuffle build bench measure sanitize deps format style clean levels-report \
-	levels-pool
+.PHONY: run edit test shuffle build bench measure sanitize fuzz soak deps format style clean \
+	levels-report levels-pool
 
 deps:
 	@scripts/install-deps
@@ -74,8 +79,32 @@ server: build
 	$(BUILD)/voltmender-server serve --host 127.0.0.1 --port $(SERVER_PORT) \
 	  --db sqlite:$(BUILD)/voltmender-server.sqlite $(if $(SERVER_GRAPH),--graph $(SERVER_GRAPH))
 
+# Every fuzz target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/<target>/; what it
+# learns stays in $(FUZZ_BUILD)/corpus, a crash's input in $(FUZZ_BUILD)/artifacts.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVM_FUZZ=ON -DVM_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@mkdir -p $(FUZZ_BUILD)/artifacts
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t 2> $(FUZZ_BUILD)/$$t.log \
+	    || { tail -n 60 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
+	  grep -aE '^Done|stat::number_of_executed_units|stat::average_exec_per_sec' $(FUZZ_BUILD)/$$t.log; \
+	done
+
+# The monkey over every scene of a normal run for SOAK_FRAMES frames (SEED=N to replay one).
+soak: build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BUILD)/voltmender-monkey \
+	  --frames $(SOAK_FRAMES) --seed $(SEED)
+
 format:
-	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench tools fuzz server -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 # Configuring again first keeps compile_commands.json listing every source file there is.
 style: deps $(BUILD)/CMakeCache.txt
@@ -83,4 +112,4 @@ style: deps $(BUILD)/CMakeCache.txt
 	scripts/check-style $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -2,6 +2,7 @@
 // own meter, and hands what the walk met to the controller.
 #include "board/ray.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "board/controller.h"
@@ -76,6 +77,9 @@ bool ray::drain(double amount) {
 
 void ray::draw(gfx& g) {
   if (ray_coords.size() < 2) return;
+  // A board of many emitters or teleports can walk far more segments than any level means to;
+  // drawn whole, each of its 17 glow lines a segment would stall the frame.
+  const std::size_t drawn = std::min(ray_coords.size(), most_drawn_beam_points);
   const point origin = board_origin(w());
   const colour c = contact ? c_white : overload ? c_red : c_cyan;
   const blend_mode was_blend = g.state().blend;
@@ -87,8 +91,8 @@ void ray::draw(gfx& g) {
   // Light adds up the same in any order, so every segment's 17 lines go to the device in one
   // batch and the teleport glows after them.
   std::vector<line_piece> beam_lines;
-  beam_lines.reserve(17 * ray_coords.size());
-  for (std::size_t i = 1; i < ray_coords.size(); ++i) {
+  beam_lines.reserve(17 * drawn);
+  for (std::size_t i = 1; i < drawn; ++i) {
     const ray_point& a = ray_coords[i - 1];
     const ray_point& b = ray_coords[i];
     if (b.flag != 1) continue;
@@ -98,15 +102,15 @@ void ray::draw(gfx& g) {
     }
   }
   g.lines(beam_lines);
-  for (std::size_t i = 1; i < ray_coords.size(); ++i) {
+  for (std::size_t i = 1; i < drawn; ++i) {
     if (ray_coords[i].flag == 1) continue;
     for (const ray_point* p : {&ray_coords[i], &ray_coords[i - 1]}) {
       glow(*p, 36, 0.2);
       glow(*p, 12, 0.5);
     }
   }
-  glow(ray_coords.back(), 36, 0.5);
-  glow(ray_coords.back(), 8, 0.5);
+  glow(ray_coords[drawn - 1], 36, 0.5);
+  glow(ray_coords[drawn - 1], 8, 0.5);
   g.set_blend(was_blend);
   g.set_alpha(was_alpha);
 }

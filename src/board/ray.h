@@ -1,6 +1,7 @@
 // The beam: walked afresh from the emitter every frame, drawn as a glowing line.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "board/beam.h"
@@ -16,6 +17,9 @@ struct meter_change {
   double after = 0;
 };
 meter_change meter_after_walk(double load_level, const beam_walk_result& walk, bool active);
+
+// The most points of the beam drawn in a frame; the walk itself is never cut.
+inline constexpr std::size_t most_drawn_beam_points = 512;
 
 class ray final : public entity {
  public:

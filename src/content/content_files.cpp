@@ -2,6 +2,8 @@
 #include "content/content_files.h"
 
 #include <limits>
+#include <mutex>
+#include <set>
 
 #include "content/helpers.h"
 #include "platform/files.h"
@@ -17,11 +19,25 @@ constexpr int most_counted = 99;
 // Level numbers, and so the highest one that walks from 0: far more than a levels file holds.
 constexpr int highest_level_number = 9999;
 
+// Says once a run of each file and key that its count was cut to what the game can show.
+void log_cut_once(const std::string& path, const std::string& section, const std::string& key,
+                  double value, int hi) {
+  static std::mutex mutex;
+  static std::set<std::string> said;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (!said.insert(path + "\n" + section + "\n" + key).second) return;
+  log_line("The content file " + path + " gives " + section + " " + key + " = " +
+           ini_file::format_real(value) + "; the game uses " + std::to_string(hi));
+}
+
 // An edited file may say anything: the value is held within lo..hi, -1 (missing) included.
 int read_int(const std::string& path, const std::string& section, const std::string& key,
              double missing, int lo = -1, int hi = std::numeric_limits<int>::max()) {
   const ini_file f(path);
-  return clamp_whole(f.read_real(section, key, missing), lo, hi);
+  const double value = f.read_real(section, key, missing);
+  if (hi < std::numeric_limits<int>::max() && value > hi)
+    log_cut_once(path, section, key, value, hi);
+  return clamp_whole(value, lo, hi);
 }
 
 std::string robot_section(int robot) { return "ROBOT_" + std::to_string(robot); }
@@ -65,6 +81,21 @@ int levels_bytes(const file_places& places) {
 
 int levels_highest(const file_places& places) {
   return read_int(levels_file_path(places), "HEADER", "levels", 0, -1, highest_level_number);
+}
+
+std::string content_folder_problem(const file_places& places) {
+  std::vector<std::string> files;
+  for (int p = 0; p < 3; ++p) files.push_back(pack_file_path(places, p));
+  files.push_back(levels_file_path(places));
+  files.push_back(join_path(places.data_dir, "english.ini"));
+  bool any = false;
+  for (const std::string& path : files) {
+    const std::string refusal = read_refusal(path, content_file_cap);
+    if (!refusal.empty()) return "The content file " + path + " " + refusal;
+    any = any || file_exists(path);
+  }
+  if (!any) return "The content folder " + places.data_dir + " holds none of the game's files";
+  return "";
 }
 
 std::vector<std::string> load_messages(const file_places& places) {

@@ -25,6 +25,11 @@ std::string level_string(const file_places& places, int level);
 int levels_bytes(const file_places& places);
 int levels_highest(const file_places& places);
 
+// What keeps the content folder from being played, in one line for the player; "" when nothing
+// does. A folder without any of the content files is a mistyped folder, not an empty game; a
+// content file that is not a regular file, or is larger than the cap, is never read.
+std::string content_folder_problem(const file_places& places);
+
 // The message table from english.ini: texts 0, 1, 2... up to the first missing one (or
 // one that is exactly "Z"). Logs how many it read.
 std::vector<std::string> load_messages(const file_places& places);

@@ -49,7 +49,11 @@ void setup_game(world& w, const app_options& opts) {
   start_options(w).editor = opts.editor;
   if (!opts.report.empty()) {
     w.before_exit = [path = opts.report](world& wd) {
-      if (!atomic_write(path, state_report(wd))) log_line("Cannot write the report " + path);
+      std::string why;
+      if (!atomic_write(path, state_report(wd), why)) {
+        log_line("Cannot write the report " + path + ": " + why);
+        wd.exit_code = 1;
+      }
     };
   }
   art::register_all();

@@ -5,9 +5,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -277,15 +280,20 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
 
     std::vector<script_event> script;
     if (!opts.script.empty()) {
-      if (auto text = read_file(opts.script))
+      // A script is what the run was asked to play: without it the run would prove nothing.
+      if (auto text = read_file(opts.script)) {
         script = parse_script(*text);
-      else
-        log_line("Cannot read the input script " + opts.script);
+      } else {
+        const std::string refusal = read_refusal(opts.script);
+        log_line("Cannot read the input script " + opts.script + ": " +
+                 (refusal.empty() ? std::string(std::strerror(errno)) : refusal));
+        code = 1;
+      }
     }
     std::multimap<std::int64_t, std::string> shots(opts.screenshots.begin(),
                                                    opts.screenshots.end());
 
-    setup(w, opts);
+    if (code == 0) setup(w, opts);
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 tick = freq / 60;
@@ -293,7 +301,8 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
     const Uint64 started = next;
     std::int64_t frames_run = 0;
     std::size_t script_pos = 0;
-    for (std::int64_t n = 1; opts.frames < 0 || n <= opts.frames; ++n, ++frames_run) {
+    for (std::int64_t n = 1; code == 0 && (opts.frames < 0 || n <= opts.frames);
+         ++n, ++frames_run) {
       if (!pump_events(renderer, w, graphics)) break;
       while (script_pos < script.size() && script[script_pos].frame <= n)
         w.queue_input(script[script_pos++].ev);
@@ -301,7 +310,13 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
       for (auto it = first; it != last; ++it) w.screenshot_this_frame(it->second);
       w.frame();
       if (kit) kit->end_frame();
-      if (sys.end_requested()) break;
+      if (first != last && !w.last_screenshot_ok()) {
+        log_line("Cannot write the screenshot of frame " + std::to_string(n) + " to " +
+                 std::prev(last)->second);
+        w.exit_code = 1;
+        break;
+      }
+      if (sys.end_requested() || w.exit_code != 0) break;
       if (!opts.headless || opts.realtime) {
         next += tick;
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -311,7 +326,8 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
           next = now;  // far behind: run slower, never skip
       }
     }
-    if (w.before_exit) w.before_exit(w);
+    if (w.before_exit && code == 0) w.before_exit(w);
+    if (code == 0) code = w.exit_code;
     social_net.show_code = nullptr;
     frames_of = nullptr;
     log_run_figures(frames_run, double(SDL_GetPerformanceCounter() - started) / double(freq),

@@ -1,5 +1,6 @@
 // The command line and input scripts: parsing only, so both can be tested alone.
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -16,15 +17,22 @@ bool parse_number(const std::string& s, T& out) {
   return ec == std::errc() && p == end;
 }
 
-bool parse_double(const std::string& s, double& out) {
+// A finite number within lo..hi: "nan", "inf" and far-off values would reach the game's
+// arithmetic as they are.
+bool parse_double(const std::string& s, double& out, double lo, double hi) {
   try {
     std::size_t used = 0;
     out = std::stod(s, &used);
-    return used == s.size();
+    return used == s.size() && std::isfinite(out) && out >= lo && out <= hi;
   } catch (...) {
     return false;
   }
 }
+
+// Scripts point within the design window; the wheel turns a few notches at a time.
+constexpr double script_width = 1366;
+constexpr double script_height = 768;
+constexpr double most_wheel_notches = 100;
 
 }  // namespace
 
@@ -149,12 +157,14 @@ std::vector<script_event> parse_script(const std::string& text) {
       }
     } else if (ok && verb == "wheel") {
       se.ev.kind = input_kind::wheel;
-      ok = parse_double(a, se.ev.wheel_dy) && b.empty() && rest.empty();
+      ok = parse_double(a, se.ev.wheel_dy, -most_wheel_notches, most_wheel_notches) && b.empty() &&
+           rest.empty();
     } else if (ok && (verb == "press" || verb == "move" || verb == "release")) {
       se.ev.kind = verb == "press"  ? input_kind::press
                    : verb == "move" ? input_kind::move
                                     : input_kind::release;
-      ok = parse_double(a, se.ev.x) && parse_double(b, se.ev.y) && rest.empty();
+      ok = parse_double(a, se.ev.x, 0, script_width) &&
+           parse_double(b, se.ev.y, 0, script_height) && rest.empty();
       se.ev.raw_x = se.ev.x;
       se.ev.raw_y = se.ev.y;
     } else {

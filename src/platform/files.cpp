@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -45,6 +47,32 @@ bool spoiled(std::FILE* f) {
   });
 }
 
+std::mutex kill_mutex;
+std::optional<write_kill_point> armed_kill;
+bool kill_from_environment_read = false;
+
+// The kill point when it falls on the write now beginning; it is disarmed then.
+std::optional<write_kill_point> kill_for_this_write() {
+  const std::lock_guard<std::mutex> lock(kill_mutex);
+  if (!kill_from_environment_read) {
+    kill_from_environment_read = true;
+    if (const char* text = std::getenv("VM_TEST_KILL_POINT"))
+      if (!armed_kill) armed_kill = parse_write_kill_point(text);
+  }
+  if (!armed_kill) return std::nullopt;
+  if (--armed_kill->nth > 0) return std::nullopt;
+  std::optional<write_kill_point> now;
+  now.swap(armed_kill);
+  return now;
+}
+
+// True when the write is to fail at this stage; ends the process when it is to die here.
+bool fault_at(const std::optional<write_kill_point>& point, write_stage stage) {
+  if (!point || point->stage != stage) return false;
+  if (point->action == write_fault_action::abort) ::kill(::getpid(), SIGKILL);
+  return true;
+}
+
 atomic_write_fault take_fault_hook() {
   const std::lock_guard<std::mutex> lock(fault_mutex);
   atomic_write_fault hook;
@@ -52,17 +80,19 @@ atomic_write_fault take_fault_hook() {
   return hook;
 }
 
+std::atomic<unsigned long> writes_begun{0};
+
 // Two writes of the same file from one process must not share a temporary.
 std::string temp_path_for(const std::string& path) {
-  static std::atomic<unsigned long> counter{0};
-  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(writes_begun++);
 }
 
 std::string reason() { return std::strerror(errno); }
 
 // Writes and flushes the temporary to the disk, so the rename can only ever expose
 // a complete file.
-bool write_flushed(const std::string& temp, const std::string& contents, std::string& why) {
+bool write_flushed(const std::string& temp, const std::string& contents, std::string& why,
+                   const std::optional<write_kill_point>& kill) {
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
     why = reason();
@@ -70,8 +100,19 @@ bool write_flushed(const std::string& temp, const std::string& contents, std::st
   }
   bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
   ok = ok && std::fflush(f) == 0;
-  ok = ok && ::fsync(::fileno(f)) == 0;
   if (!ok) why = reason();
+  if (ok && fault_at(kill, write_stage::after_temp_write)) {
+    ok = false;
+    why = "interrupted after writing the temporary";
+  }
+  if (ok && ::fsync(::fileno(f)) != 0) {
+    ok = false;
+    why = reason();
+  }
+  if (ok && fault_at(kill, write_stage::after_fsync)) {
+    ok = false;
+    why = "interrupted after flushing the temporary";
+  }
   if (std::fclose(f) != 0 && ok) {
     why = reason();
     ok = false;
@@ -90,6 +131,43 @@ void sync_folder(const std::string& path) {
 }
 
 }  // namespace
+
+void set_write_kill_point(std::optional<write_kill_point> point) {
+  const std::lock_guard<std::mutex> lock(kill_mutex);
+  kill_from_environment_read = true;
+  armed_kill = point;
+}
+
+unsigned long atomic_writes_begun() { return writes_begun.load(); }
+
+std::optional<write_kill_point> parse_write_kill_point(const std::string& text) {
+  const auto first = text.find(':');
+  const auto second = first == std::string::npos ? first : text.find(':', first + 1);
+  if (second == std::string::npos) return std::nullopt;
+  const std::string stage = text.substr(0, first);
+  const std::string action = text.substr(first + 1, second - first - 1);
+  const std::string nth = text.substr(second + 1);
+  write_kill_point p;
+  if (stage == "temp")
+    p.stage = write_stage::after_temp_write;
+  else if (stage == "fsync")
+    p.stage = write_stage::after_fsync;
+  else if (stage == "rename")
+    p.stage = write_stage::after_rename;
+  else
+    return std::nullopt;
+  if (action == "fail")
+    p.action = write_fault_action::fail;
+  else if (action == "abort")
+    p.action = write_fault_action::abort;
+  else
+    return std::nullopt;
+  if (nth.empty() || nth.size() > 6 || nth.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  p.nth = std::stoi(nth);
+  if (p.nth < 1) return std::nullopt;
+  return p;
+}
 
 void set_atomic_write_fault(atomic_write_fault hook) {
   const std::lock_guard<std::mutex> lock(fault_mutex);
@@ -122,7 +200,8 @@ bool atomic_write(const std::string& path, const std::string& contents) {
 
 bool atomic_write(const std::string& path, const std::string& contents, std::string& why) {
   const std::string temp = temp_path_for(path);
-  bool ok = write_flushed(temp, contents, why);
+  const std::optional<write_kill_point> kill = kill_for_this_write();
+  bool ok = write_flushed(temp, contents, why, kill);
   if (ok) {
     const atomic_write_fault hook = take_fault_hook();
     if (hook && !hook(temp)) {
@@ -138,18 +217,45 @@ bool atomic_write(const std::string& path, const std::string& contents, std::str
       why = ec.message();
     }
   }
+  if (ok) sync_folder(path);
+  if (ok && fault_at(kill, write_stage::after_rename)) {
+    log_line("Could not save " + path + ": interrupted after the rename");
+    return false;
+  }
   if (!ok) {
     std::error_code ignored;
     fs::remove(temp, ignored);
     log_line("Could not save " + path + ": " + why);
     return false;
   }
-  sync_folder(path);
   return true;
 }
 
-std::optional<std::string> read_file(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+std::string read_refusal(const std::string& path, std::size_t cap) {
+  struct stat st {};
+  // stat follows links, so a link to a device is judged by the device.
+  if (::stat(path.c_str(), &st) != 0) return "";
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+  if (std::uintmax_t(st.st_size) > cap)
+    return "is larger than " + std::to_string(cap >> 20) + " MiB";
+  return "";
+}
+
+std::optional<std::string> read_file(const std::string& path, std::size_t cap) {
+  if (!read_refusal(path, cap).empty()) return std::nullopt;
+  // Non-blocking, so a FIFO put there since the look above cannot stall the game.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
+    return std::nullopt;
+  }
   if (!f) return std::nullopt;
   if (spoiled(f)) {
     std::fclose(f);
@@ -159,9 +265,16 @@ std::optional<std::string> read_file(const std::string& path) {
   std::string text;
   char buffer[65536];
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  // A folder opens but fails on the first read, as does a failing disk.
-  const bool failed = std::ferror(f) != 0;
+  bool too_long = false;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    // A file that grows while it is read is held to the cap as well.
+    if (text.size() + n > cap) {
+      too_long = true;
+      break;
+    }
+    text.append(buffer, n);
+  }
+  const bool failed = std::ferror(f) != 0 || too_long;
   std::fclose(f);
   if (failed) return std::nullopt;
   return text;
@@ -172,12 +285,39 @@ bool file_exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
-bool file_unreadable(const std::string& path) {
+bool file_unreadable(const std::string& path, std::size_t cap) {
   std::error_code ec;
   const bool there = fs::exists(path, ec);
   // When even looking fails, what may be there cannot be read either.
   if (ec) return true;
-  return there && !read_file(path);
+  return there && !read_file(path, cap);
+}
+
+int remove_leftover_temporaries(const std::string& dir) {
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0) continue;
+    const std::string tail = name.substr(mark + 5);
+    const auto dash = tail.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 >= tail.size()) continue;
+    const std::string pid_text = tail.substr(0, dash);
+    const std::string count_text = tail.substr(dash + 1);
+    if (pid_text.size() > 9 || pid_text.find_first_not_of("0123456789") != std::string::npos ||
+        count_text.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const pid_t pid = pid_t(std::stol(pid_text));
+    // A save under way in a running process (this one included) is not a leftover.
+    if (pid == ::getpid() || (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))) continue;
+    std::error_code gone;
+    if (fs::remove(it->path(), gone)) ++removed;
+  }
+  if (removed > 0)
+    log_line("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+             " left by an interrupted save in " + dir);
+  return removed;
 }
 
 bool move_aside(const std::string& path) {

@@ -67,8 +67,8 @@ constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-ini_file::ini_file(std::string path) : path_(std::move(path)) {
-  parse(read_file(path_).value_or(std::string()));
+ini_file::ini_file(std::string path, std::size_t cap) : path_(std::move(path)) {
+  parse(read_file(path_, cap).value_or(std::string()));
 }
 
 ini_file ini_file::from_text(const std::string& text) {

@@ -11,15 +11,19 @@
 // the last key line of its section, a new section at the end of the file. Texts
 // are quoted only when a plain value would not read back the same.
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace vm {
 
 class ini_file {
  public:
-  // Opens a file; a missing or unreadable one opens empty (and is created by close()).
-  explicit ini_file(std::string path);
+  // Opens a file; a missing or unreadable one, or one over `cap` bytes, opens empty (and is
+  // created by close()).
+  explicit ini_file(std::string path, std::size_t cap = content_file_cap);
   // Parses INI text directly (no file behind it; close() does nothing).
   static ini_file from_text(const std::string& text);
 
@@ -38,6 +42,8 @@ class ini_file {
   bool close();
   std::string text() const;
   bool changed() const { return changed_; }
+  // The text has been saved elsewhere (a file kept in memory and written by its owner).
+  void mark_saved() { changed_ = false; }
 
   // The textual form of reals: whole numbers bare ("3", "-1"), others with up to
   // six decimals and no trailing zeros ("0.7"). NaN and infinities write as "0".

@@ -154,14 +154,64 @@ std::optional<kv_map> kv_map::read(const std::string& line) {
   return std::move(reader.result);
 }
 
+kv_map kv_map::read_salvaged(const std::string& line, int& dropped) {
+  kv_map out;
+  dropped = 0;
+  const std::size_t open = line.find('{');
+  const std::size_t close = line.rfind('}');
+  const std::size_t from = open == std::string::npos ? 0 : open + 1;
+  const std::size_t to = close == std::string::npos || close < from ? line.size() : close;
+  // Entries end at commas outside texts.
+  std::vector<std::string> entries(1);
+  bool in_text = false, escaped = false;
+  for (std::size_t i = from; i < to; ++i) {
+    const char c = line[i];
+    if (in_text) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_text = false;
+    } else if (c == '"') {
+      in_text = true;
+    } else if (c == ',') {
+      entries.emplace_back();
+      continue;
+    }
+    entries.back() += c;
+  }
+  for (const std::string& e : entries) {
+    if (e.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    const auto one = read("{" + e + "}");
+    if (!one || one->size() != 1) {
+      ++dropped;
+      continue;
+    }
+    const auto& [key, value] = one->values().front();
+    if (!out.has(key)) out.put(key, value);
+  }
+  return out;
+}
+
 bool secure_save(const kv_map& m, const std::string& path) {
+  std::string why;
+  return secure_save(m, path, why);
+}
+
+bool secure_save(const kv_map& m, const std::string& path, std::string& why) {
   const std::string body = m.write();
-  return atomic_write(path, std::string(secure_magic) + "\n" + body + "\n" + checksum(body) + "\n");
+  return atomic_write(path, std::string(secure_magic) + "\n" + body + "\n" + checksum(body) + "\n",
+                      why);
 }
 
 std::optional<kv_map> secure_load(const std::string& path) {
-  const std::optional<std::string> text = read_file(path);
-  if (!text) return std::nullopt;
+  const std::optional<std::string> text = read_file(path, save_file_cap);
+  if (!text) {
+    const std::string refusal = read_refusal(path, save_file_cap);
+    if (!refusal.empty()) log_line("Secure file " + path + " " + refusal);
+    return std::nullopt;
+  }
   const auto refuse = [&](const char* why) -> std::optional<kv_map> {
     log_line("Secure file " + path + " " + why);
     return std::nullopt;

@@ -46,6 +46,9 @@ class kv_map {
   std::string write() const;
   // Parses write()'s form; nullopt for anything else (nested values, bad JSON).
   static std::optional<kv_map> read(const std::string& line);
+  // For a line that read() refuses: every entry of the object that reads on its own, the
+  // others counted in `dropped` (a damaged byte costs its entry, not the whole map).
+  static kv_map read_salvaged(const std::string& line, int& dropped);
 
  private:
   void put(const std::string& key, kv_value v);
@@ -57,6 +60,8 @@ class kv_map {
 
 // Saves a map with a checksum, atomically. False when the file could not be written.
 bool secure_save(const kv_map& m, const std::string& path);
+// The same, saying in `why` what went wrong when it returns false.
+bool secure_save(const kv_map& m, const std::string& path, std::string& why);
 // Loads a secure file; nullopt when it is missing, damaged or not ours.
 std::optional<kv_map> secure_load(const std::string& path);
 

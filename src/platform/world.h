@@ -178,6 +178,8 @@ class world {
   std::function<void(world&)> after_frame;
   // Called once when the run ends, before the world goes (reports of the final state).
   std::function<void(world&)> before_exit;
+  // The process's exit code: whatever makes the run fail sets it non-zero (and ends the run).
+  int exit_code = 0;
   // Called when the window went to or from fullscreen or was resized (to remember it).
   std::function<void(world&)> window_changed;
 

@@ -12,11 +12,13 @@
 #include "board/rotate_but.h"
 #include "board/shine.h"
 #include "board/switch_element.h"
+#include "content/content_files.h"
 #include "content/globals.h"
 #include "content/helpers.h"
 #include "content/sound.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/numbers.h"
 #include "platform/world.h"
 #include "play/beam_events.h"
@@ -25,6 +27,7 @@
 #include "play/keyboard_play.h"
 #include "play/transitions.h"
 #include "progress/store.h"
+#include "solver/board_errors.h"
 #include "ui/draw_kit.h"
 
 namespace vm::game {
@@ -43,6 +46,11 @@ void game_gui::create() {
   active = 0;
   connected = 0;
   mess_shown = 0;
+
+  // A board the checker finds wrong still loads as it stands; the log says what is wrong.
+  for (const std::string& e :
+       solver::read_board(level_string(wd.places, int(g.level_selected))).errors)
+    log_line("Level " + std::to_string(int(g.level_selected)) + ": " + e);
 
   const int p = int(g.pack_selected) - 1, r = int(g.robot_selected) - 1,
             l = int(g.level_selected_rel) - 1;

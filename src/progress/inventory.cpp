@@ -2,6 +2,7 @@
 #include "progress/inventory.h"
 
 #include "content/globals.h"
+#include "content/save_warning.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -27,8 +28,10 @@ void dg_new_inventory(world& w, double version) {
 bool save_inventory(world& w) {
   // A trial leaves the inventory on disk as it was; its changes are undone when it ends.
   if (glob(w).trial_run) return true;
-  const bool ok = secure_save(glob(w).inventory, inventory_path(w));
+  std::string why;
+  const bool ok = secure_save(glob(w).inventory, inventory_path(w), why);
   log_line(std::string("Inventory saving result: ") + (ok ? "1" : "0"));
+  if (!ok) save_failed(w, inventory_path(w), why);
   return ok;
 }
 

@@ -6,6 +6,7 @@
 #include "content/content_files.h"
 #include "content/globals.h"
 #include "content/helpers.h"
+#include "content/save_warning.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/log.h"
@@ -53,12 +54,14 @@ void keep_unreadable_store(world& w, const std::string& path) {
 
 void define_levels(world& w) {
   globals& g = glob(w);
+  // What could still be read of a damaged store, laid over the fresh one.
+  kv_map salvaged;
   const std::string path = scope_path(w);
   w.part<scope_file_kept>().unsaved = false;
-  if (file_unreadable(path)) {
+  if (file_unreadable(path, save_file_cap)) {
     keep_unreadable_store(w, path);
   } else {
-    const ini_file f(path);
+    const ini_file f(path, save_file_cap);
     const std::string line = f.read_string("Saved", "0", "");
     if (!line.empty()) {
       if (auto loaded = kv_map::read(line)) {
@@ -66,6 +69,10 @@ void define_levels(world& w) {
         return;
       }
       keep_unreadable_store(w, path);
+      int dropped = 0;
+      salvaged = kv_map::read_salvaged(line, dropped);
+      log_line("Of the progress store's entries " + std::to_string(salvaged.size()) +
+               " are kept and " + std::to_string(dropped) + " could not be read");
     }
   }
 
@@ -97,6 +104,12 @@ void define_levels(world& w) {
   s.set("stats_strike", 0);
   s.set("stats_perfectrobot", 0);
   s.set("stats_underdog", 0);
+  for (const auto& [key, value] : salvaged.values()) {
+    if (const double* d = std::get_if<double>(&value))
+      s.set(key, *d);
+    else
+      s.set(key, std::get<std::string>(value));
+  }
   save_player_scope(w);
 }
 
@@ -114,9 +127,11 @@ void save_player_scope(world& w) {
   // A trial records nothing, here or on the maker's server.
   if (glob(w).trial_run) return;
   if (!w.part<scope_file_kept>().unsaved) {
-    ini_file f(scope_path(w));
+    ini_file f(scope_path(w), save_file_cap);
     f.write_string("Saved", "0", glob(w).player_scope.write());
-    if (!f.close()) log_line("Cannot write the progress store " + scope_path(w));
+    std::string why;
+    if (f.changed() && !atomic_write(scope_path(w), f.text(), why))
+      save_failed(w, scope_path(w), why);
   }
   send_scope(w);
 }

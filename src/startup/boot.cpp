@@ -8,6 +8,7 @@
 #include "content/settings.h"
 #include "content/sound.h"
 #include "content/upcalls.h"
+#include "platform/files.h"
 #include "platform/gfx.h"
 #include "platform/log.h"
 #include "platform/numbers.h"
@@ -63,6 +64,14 @@ void read_service_addresses(world& w) {
 void define_globals(world& w) {
   reset_globals(w);
   globals& g = glob(w);
+  remove_leftover_temporaries(w.places.save_dir);
+  // Content that cannot be played ends the run before anything is read or written.
+  if (const std::string problem = content_folder_problem(w.places); !problem.empty()) {
+    log_line(problem);
+    w.exit_code = 1;
+    w.svc().sys->end_game();
+    return;
+  }
 
   g.switchs = 0;
   g.level = 0;
@@ -223,7 +232,10 @@ void set_particles(world& w) {
 
 void init::create() {
   sprite = art_registry::get().picture("maker_logo");
+  // Every default the start-up writes back goes to the settings file in one write.
+  const settings_batch batch(w());
   define_globals(w());
+  if (w().exit_code != 0) return;  // content that cannot be played: the run ends now
   configure_view(w());
   restore_window(w());
   set_particles(w());

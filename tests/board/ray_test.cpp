@@ -220,5 +220,26 @@ TEST_F(ray_test, the_beam_is_drawn_as_17_lines_a_segment_in_its_state_colour) {
   EXPECT_EQ(game.graphics().state().blend, blend_mode::normal);
 }
 
+TEST_F(ray_test, a_beam_of_any_length_draws_at_most_its_bound_of_segments_a_frame) {
+  load(record(0, 4, tc_emitter, 0) + record(10, 4, tc_receiver, 2));
+  ray* r = beam();
+  ASSERT_NE(r, nullptr);
+  const struct {
+    std::size_t points;
+    std::size_t drawn_segments;
+  } cases[] = {{3, 2},
+               {most_drawn_beam_points, most_drawn_beam_points - 1},
+               {20 * most_drawn_beam_points, most_drawn_beam_points - 1}};
+  for (const auto& c : cases) {
+    // A zigzag of as many points as a board of many emitters or teleports might walk.
+    r->ray_coords.clear();
+    for (std::size_t i = 0; i < c.points; ++i)
+      r->ray_coords.push_back({32.0 + 64 * double(i % 15), 32.0 + 64 * double(i % 2), 1});
+    game.recording()->clear();
+    r->draw(game.graphics());
+    EXPECT_EQ(game.recording()->of("line").size(), 17 * c.drawn_segments) << c.points;
+  }
+}
+
 }  // namespace
 }  // namespace vm::game::test_board

@@ -1,6 +1,9 @@
 // The command line and input scripts: good forms read, bad ones refused with a reason.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/app.h"
 #include "platform/log.h"
 
@@ -109,11 +112,26 @@ TEST(input_script, reads_key_modifiers_and_wheel_lines) {
       {"5 wheel", false, input_kind::wheel, 0, 0, 0},
       {"5 wheel 1 2", false, input_kind::wheel, 0, 0, 0},
       {"5 press 1 2 shift", false, input_kind::press, 0, 0, 0},
+      // Numbers the game could not use: not finite, or off the window.
+      {"5 press nan 2", false, input_kind::press, 0, 0, 0},
+      {"5 move 3 inf", false, input_kind::move, 0, 0, 0},
+      {"5 release -infinity 3", false, input_kind::release, 0, 0, 0},
+      {"5 press 1367 2", false, input_kind::press, 0, 0, 0},
+      {"5 press 2 -0.5", false, input_kind::press, 0, 0, 0},
+      {"5 press 1e308 2", false, input_kind::press, 0, 0, 0},
+      {"5 wheel nan", false, input_kind::wheel, 0, 0, 0},
+      {"5 wheel 1e9", false, input_kind::wheel, 0, 0, 0},
+      {"5 press 1366 768", true, input_kind::press, 0, 0, 0},
   };
   for (const line_case& c : cases) {
+    log_clear_captured();
     const auto events = parse_script(c.line);
     ASSERT_EQ(events.size(), c.kept ? 1u : 0u) << c.line;
-    if (!c.kept) continue;
+    if (!c.kept) {
+      EXPECT_EQ(log_captured(),
+                std::vector<std::string>{std::string("Script line 1 ignored: ") + c.line});
+      continue;
+    }
     EXPECT_EQ(events[0].ev.kind, c.kind) << c.line;
     EXPECT_EQ(events[0].ev.key, c.key) << c.line;
     EXPECT_EQ(events[0].ev.mods, c.mods) << c.line;

@@ -2,6 +2,9 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +25,7 @@ class files_test : public ::testing::Test {
   void SetUp() override { log_to_stderr(false); }
   void TearDown() override {
     set_atomic_write_fault({});
+    set_write_kill_point(std::nullopt);
     clear_read_faults();
     log_to_stderr(true);
   }
@@ -154,6 +158,108 @@ TEST(join_path, puts_exactly_one_separator_between_the_parts) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(join_path(c.dir, c.name), c.want) << c.dir << " + " << c.name;
+}
+
+TEST_F(files_test, only_regular_files_within_the_cap_are_read) {
+  ASSERT_TRUE(atomic_write(path("small"), "abc"));
+  ASSERT_TRUE(atomic_write(path("big"), std::string(4097, 'x')));
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", path("zeros"));
+  fs::create_symlink(path("small"), path("link"));
+  fs::create_directory(path("folder"));
+  const struct {
+    const char* name;
+    bool read;
+    const char* refusal;
+  } cases[] = {
+      {"small", true, ""},
+      {"link", true, ""},  // a link to a regular file is that file
+      {"missing", false, ""},
+      {"big", false, "is larger than"},
+      {"fifo", false, "is not a regular file"},   // would block start-up if opened
+      {"zeros", false, "is not a regular file"},  // would never end
+      {"folder", false, "is a folder"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_file(path(c.name), 4096).has_value(), c.read) << c.name;
+    const std::string refusal = read_refusal(path(c.name), 4096);
+    EXPECT_EQ(refusal.rfind(c.refusal, 0), 0u) << c.name << ": " << refusal;
+    EXPECT_EQ(file_unreadable(path(c.name), 4096), !c.read && std::string(c.name) != "missing")
+        << c.name;
+  }
+  EXPECT_EQ(read_file(path("big"), 4097), std::string(4097, 'x'));
+}
+
+TEST_F(files_test, a_failing_kill_point_keeps_the_old_file_or_leaves_the_new_one_whole) {
+  const struct {
+    write_stage stage;
+    const char* left;  // what the file holds after the failed write
+  } cases[] = {{write_stage::after_temp_write, "old"},
+               {write_stage::after_fsync, "old"},
+               {write_stage::after_rename, "new"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(atomic_write(path("save.dat"), "old"));
+    // The second write from now is the one that fails.
+    set_write_kill_point(write_kill_point{c.stage, write_fault_action::fail, 2});
+    ASSERT_TRUE(atomic_write(path("other.dat"), "x"));
+    EXPECT_FALSE(atomic_write(path("save.dat"), "new"));
+    EXPECT_EQ(read_file(path("save.dat")), c.left);
+    EXPECT_EQ(names(), (std::vector<std::string>{"other.dat", "save.dat"}));
+    // Used once: the next write goes through.
+    EXPECT_TRUE(atomic_write(path("save.dat"), "next"));
+  }
+}
+
+TEST_F(files_test, a_killed_write_leaves_a_whole_file_and_at_most_a_temporary_for_the_next_start) {
+  const struct {
+    write_stage stage;
+    const char* left;
+    bool temporary;
+  } cases[] = {{write_stage::after_temp_write, "old", true},
+               {write_stage::after_fsync, "old", true},
+               {write_stage::after_rename, "new", false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(atomic_write(path("save.dat"), "old"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      set_write_kill_point(write_kill_point{c.stage, write_fault_action::abort, 1});
+      atomic_write(path("save.dat"), "new");
+      ::_exit(0);  // not reached when the point kills
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(read_file(path("save.dat")), c.left);
+    EXPECT_EQ(names().size(), c.temporary ? 2u : 1u);
+    EXPECT_EQ(remove_leftover_temporaries(folder_.path()), c.temporary ? 1 : 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"save.dat"});
+  }
+}
+
+TEST_F(files_test, leftover_temporaries_go_but_a_running_saves_and_lookalikes_stay) {
+  const std::string own = "save.dat.tmp-" + std::to_string(::getpid()) + "-999999";
+  // Process 1 runs for as long as the machine does; a pid past the kernel's limit never runs.
+  const std::vector<std::string> kept = {own,        "save.dat.tmp-1-0", "notes.tmp-x-1",
+                                         "save.dat", ".tmp-99999999-1",  "save.tmp-99999999-"};
+  const std::vector<std::string> gone = {"save.dat.tmp-99999999-0", "scope.ini.tmp-99999998-12"};
+  for (const auto& n : kept) ASSERT_TRUE(atomic_write(path(n), "k"));
+  for (const auto& n : gone) ASSERT_TRUE(atomic_write(path(n), "g"));
+  EXPECT_EQ(remove_leftover_temporaries(folder_.path()), int(gone.size()));
+  std::vector<std::string> want = kept;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names(), want);
+}
+
+TEST(write_kill_point_text, parses_the_environments_form_and_refuses_the_rest) {
+  const auto p = parse_write_kill_point("fsync:abort:3");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->stage, write_stage::after_fsync);
+  EXPECT_EQ(p->action, write_fault_action::abort);
+  EXPECT_EQ(p->nth, 3);
+  for (const char* bad : {"", "fsync", "fsync:abort", "disk:fail:1", "temp:crash:1", "temp:fail:0",
+                          "temp:fail:-1", "temp:fail:1x", "rename:fail:"})
+    EXPECT_FALSE(parse_write_kill_point(bad)) << bad;
 }
 
 }  // namespace

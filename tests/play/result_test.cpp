@@ -346,5 +346,25 @@ TEST_F(result_test, the_popup_opens_waits_two_seconds_and_closes_across_a_scene_
   EXPECT_EQ(game.w().count<new_achievement>(true), 0);
 }
 
+TEST_F(result_test, a_board_the_checker_finds_wrong_loads_and_the_log_says_what_is_wrong) {
+  const struct {
+    std::string level;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {win_level, {}},
+      {win_level + record(0, 6, tc_emitter, 0), {"Level 0: 2 emitters (one needed)"}},
+      {record(10, 4, tc_receiver, 2), {"Level 0: 0 emitters (one needed)"}},
+  };
+  for (const auto& c : cases) {
+    game.clear_log();
+    load(c.level);
+    std::vector<std::string> said;
+    for (const std::string& line : game.log())
+      if (line.rfind("Level 0: ", 0) == 0) said.push_back(line);
+    EXPECT_EQ(said, c.lines) << c.level;
+    EXPECT_NE(ctrl(), nullptr) << c.level;  // played as it stands
+  }
+}
+
 }  // namespace
 }  // namespace vm::game::test_board

@@ -112,9 +112,11 @@ TEST_F(boot_test, load_setting_treats_the_marker_as_missing_and_texts_by_their_d
   EXPECT_EQ(load_setting(game.w(), "FACEBOOK", "name", "again"), "again");
   save_setting(game.w(), "FACEBOOK", "name", "Ada");
   EXPECT_EQ(load_setting(game.w(), "FACEBOOK", "name", "again"), "Ada");
-  // Any decimal form reads back.
+  // Any decimal form reads back (at the next start: a running game keeps its settings in memory).
   ASSERT_TRUE(atomic_write(game.save_file("voltmender.dat"), "[SETTINGS]\nmusic = 7e-1\n"));
-  EXPECT_DOUBLE_EQ(load_setting(game.w(), "SETTINGS", "music", 0.0), 0.7);
+  test::test_game again;
+  again.w().places.save_dir = game.save_dir();
+  EXPECT_DOUBLE_EQ(load_setting(again.w(), "SETTINGS", "music", 0.0), 0.7);
 }
 
 TEST_F(boot_test, service_addresses_are_the_builds_unless_the_settings_file_names_others) {
