@@ -151,13 +151,26 @@ def write_settings(save, maker, standin, authorised):
         f.write("[SETTINGS]\nmusic = 0\nsfx = 0\n")
 
 
-def run_game(args, save, frames, extra=()):
-    command = [args.game, "--headless", "--realtime", "--save-dir", save, "--frames", str(frames),
-               "--report", os.path.join(save, "report.json"), *extra]
-    done = subprocess.run(command, capture_output=True, text=True, timeout=frames / 60 + 60)
-    if done.returncode != 0:
-        fail(f"the game exited with {done.returncode}: {done.stderr[-2000:]}")
-    return done.stderr
+def both(args, *runs):
+    """Runs games side by side, each (save folder, frames, extra arguments); their logs."""
+    games = []
+    for save, frames, extra in runs:
+        command = [args.game, "--headless", "--realtime", "--save-dir", save, "--frames",
+                   str(frames), "--report", os.path.join(save, "report.json"), *extra]
+        games.append((subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                       text=True), frames))
+    logs = []
+    for game, frames in games:
+        try:
+            _, log = game.communicate(timeout=frames / 60 + 60)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            _, log = game.communicate()
+            fail("a game did not end in time: " + log[-2000:])
+        if game.returncode != 0:
+            fail(f"a game exited with {game.returncode}: {log[-2000:]}")
+        logs.append(log)
+    return logs
 
 
 def stored(save):
@@ -233,17 +246,15 @@ def main():
 
         a = os.path.join(args.work, "install_a")
         b = os.path.join(args.work, "install_b")
-        # Each install signs in once from its menu, as a player would from the settings screen's
-        # button; the stored sign-in then renews itself silently at every start.
         for save in (a, b):
             write_settings(save, maker, standin, authorised=1)
-        run_game(args, a, 900)
-        run_game(args, a, 1200, ["--level", "0", "--script", os.path.join(args.scripts, "win0.txt")])
-        run_game(args, b, 900)
-        run_game(args, b, 1200, ["--level", "6", "--script", os.path.join(args.scripts, "keys6.txt")])
-        # A again, to take in what B added.
-        log_a = run_game(args, a, 900)
-        log_b = run_game(args, b, 900)
+        # Both installs play at once, as two devices of one player would: first each signs in
+        # (the stored sign-in renews itself at start, by the device code the first time), then
+        # each wins its own level, then each starts again and takes in what the other sent.
+        both(args, (a, 600, ()), (b, 600, ()))
+        both(args, (a, 1200, ("--level", "0", "--script", os.path.join(args.scripts, "win0.txt"))),
+             (b, 1200, ("--level", "6", "--script", os.path.join(args.scripts, "keys6.txt"))))
+        log_a, log_b = both(args, (a, 600, ()), (b, 600, ()))
 
         for name, save, log in (("A", a, log_a), ("B", b, log_b)):
             s = stored(save)
