@@ -39,6 +39,10 @@ int segments_for(double r) { return std::clamp(int(std::ceil(r * 0.6)), 12, 96);
 
 sdl_gfx::sdl_gfx(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Flat drawing tests no depth and no stencil: without those buffers a software rasteriser
+  // has less to clear and keep each frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
     log_line(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
