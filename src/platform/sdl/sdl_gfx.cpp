@@ -130,12 +130,29 @@ void sdl_gfx::begin_frame(colour clear) {
   set_offset(0, 0);
   follow_output_scale();
   if (unseen()) return;
+  // The clear waits for the first drawing aimed at the screen: a canvas painted before it then
+  // costs a software rasteriser no extra pass over the screen (a change of target makes it
+  // finish everything queued for the old one, a lone clear included).
+  clear_pending_ = true;
+  clear_colour_ = clear;
+}
+
+void sdl_gfx::clear_if_pending() {
+  if (!clear_pending_ || !renderer_ || !canvases_.on_screen()) return;
+  clear_pending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_SetRenderDrawColor(renderer_, clear_colour_.r, clear_colour_.g, clear_colour_.b, 255);
   SDL_RenderClear(renderer_);
 }
 
+bool sdl_gfx::drawing_seen() {
+  if (unseen()) return false;
+  clear_if_pending();
+  return true;
+}
+
 void sdl_gfx::present() {
+  clear_if_pending();
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
@@ -238,7 +255,7 @@ void sdl_gfx::prepare(SDL_Texture* tex, colour tint, double alpha) {
 
 void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xscale, double yscale,
                      double angle, colour tint, double alpha) {
-  if (unseen()) return;
+  if (!drawing_seen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex || xscale == 0 || yscale == 0) return;
   const picture_def* def = picture_info(pic);
@@ -263,7 +280,7 @@ void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xs
 
 void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y, double w, double h,
                                colour tint, double alpha) {
-  if (unseen()) return;
+  if (!drawing_seen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
@@ -284,7 +301,7 @@ void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y,
 void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top, double w, double h,
                           double x, double y, double xscale, double yscale, colour tint,
                           double alpha) {
-  if (unseen()) return;
+  if (!drawing_seen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
@@ -326,7 +343,7 @@ SDL_Vertex sdl_gfx::vert(double x, double y, colour c, double alpha) const {
 void sdl_gfx::apply_draw_blend() { SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(state_.blend)); }
 
 void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
-  if (!renderer_ || v.empty() || unseen()) return;
+  if (!renderer_ || v.empty() || !drawing_seen()) return;
   count_triangles(v, indices ? indices->data() : nullptr,
                   indices ? int(indices->size()) : int(v.size()));
   apply_draw_blend();
@@ -584,7 +601,7 @@ const sdl_gfx::text_entry* sdl_gfx::text_texture(font_role role, std::string_vie
 
 void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xscale, double yscale,
                               double angle) {
-  if (!renderer_ || unseen()) return;
+  if (!renderer_ || !drawing_seen()) return;
   const font_role role = state_.font;
   const std::vector<std::string_view> lines = split_lines(s);
   const double skip = fonts_->line_skip(role);
@@ -724,7 +741,7 @@ void sdl_gfx::canvas_reset() {
 }
 
 void sdl_gfx::canvas_clear(colour c, double alpha) {
-  if (!renderer_ || unseen()) return;
+  if (!renderer_ || !drawing_seen()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, to_byte(alpha));
   SDL_RenderClear(renderer_);
@@ -732,7 +749,7 @@ void sdl_gfx::canvas_clear(colour c, double alpha) {
 
 void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, double yscale,
                           colour tint, double alpha) {
-  if (!canvases_.exists(id) || id == canvases_.current_target() || unseen()) return;
+  if (!canvases_.exists(id) || id == canvases_.current_target() || !drawing_seen()) return;
   SDL_Texture* tex = canvas_textures_[id].get();
   const double w = canvases_.width(id) * xscale, h = canvases_.height(id) * yscale;
   const SDL_FRect dst{float(x + off_x_ + std::min(0.0, w)), float(y + off_y_ + std::min(0.0, h)),
@@ -748,7 +765,7 @@ void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, doubl
 
 void sdl_gfx::canvas_draw_part(canvas_id id, double left, double top, double w, double h, double x,
                                double y, colour tint, double alpha) {
-  if (!canvases_.exists(id) || id == canvases_.current_target() || unseen()) return;
+  if (!canvases_.exists(id) || id == canvases_.current_target() || !drawing_seen()) return;
   const double cw = canvases_.width(id), ch = canvases_.height(id);
   const double cl = std::max(0.0, left), ct = std::max(0.0, top);
   const double cr = std::min(cw, left + w), cb = std::min(ch, top + h);
@@ -779,6 +796,7 @@ void sdl_gfx::flush_textures() {
 
 bool sdl_gfx::save_png(const std::string& path) {
   if (!renderer_) return false;
+  clear_if_pending();
   const canvas_id t = canvases_.current_target();
   int w = 0, h = 0;
   const bool screen = t == no_canvas;

@@ -124,6 +124,10 @@ class sdl_gfx final : public gfx {
   const font_set& drawing_fonts() const { return scaled_fonts_ ? *scaled_fonts_ : *fonts_; }
   // Drawing aimed at a screen nobody will see this frame (canvases are always drawn).
   bool unseen() const { return frame_unseen() && canvases_.on_screen(); }
+  // The frame's clear, when it is still to be made and the screen is the target.
+  void clear_if_pending();
+  // Whether a drawing call goes ahead (false when unseen); the screen gets its clear first.
+  bool drawing_seen();
   SDL_Texture* picture_texture(picture_id pic);
   // Makes the picture's texture from its painted strip; null when it cannot.
   SDL_Texture* make_picture_texture(picture_id pic, const image& strip);
@@ -167,6 +171,9 @@ class sdl_gfx final : public gfx {
 
   canvas_table canvases_;
   std::unordered_map<canvas_id, texture_ptr> canvas_textures_;
+
+  bool clear_pending_ = false;
+  colour clear_colour_ = c_black;
 
   bool in_primitive_ = false;
   primitive_kind prim_kind_ = primitive_kind::triangle_list;
