@@ -12,9 +12,9 @@ namespace vm::art {
 namespace {
 
 void paint_logo(image& img, int) {
-  const double cx = img.width() / 2.0;
-  const double cy = img.height() / 2.0;
-  const double r = img.width() * 0.36;
+  const double cx = img.design_width() / 2.0;
+  const double cy = img.design_height() / 2.0;
+  const double r = img.design_width() * 0.36;
   std::vector<point> hex;
   for (int i = 0; i < 6; ++i) {
     const double a = deg_to_rad(30 + 60 * i);
@@ -41,7 +41,8 @@ void paint_logo(image& img, int) {
 }
 
 void paint_glow(image& img, int) {
-  img.glow(img.width() / 2.0, img.height() / 2.0, img.width() / 2.0, c_white, 1);
+  img.glow(img.design_width() / 2.0, img.design_height() / 2.0, img.design_width() / 2.0, c_white,
+           1);
 }
 
 pcm click_sound() {

@@ -88,7 +88,7 @@ void neon_word(image& img, const std::string& word, double cx, double y, double 
 }
 
 void paint_logo(image& img, int) {
-  const double cx = img.width() / 2.0;
+  const double cx = img.design_width() / 2.0;
   img.glow(cx, 130, 230, colour{0, 60, 90}, 0.45);
   neon_word(img, "VOLT", cx, 22, 112, 30, m_neon, m_ice, 9);
   // A beam runs between the words and bounces off two small mirrors at its ends.
@@ -102,7 +102,7 @@ void paint_logo(image& img, int) {
 }
 
 void paint_tap(image& img, int) {
-  const double w = img.width(), h = img.height(), cy = h / 2;
+  const double w = img.design_width(), h = img.design_height(), cy = h / 2;
   img.glow(w / 2, cy, w / 2, colour{0, 40, 60}, 0.5);
   const stroke_list brackets{{{40, 12}, {18, cy}, {40, h - 12}},
                              {{w - 40, 12}, {w - 18, cy}, {w - 40, h - 12}}};
@@ -112,14 +112,14 @@ void paint_tap(image& img, int) {
 }
 
 void paint_spark(image& img, int) {
-  const double c = img.width() / 2.0;
+  const double c = img.design_width() / 2.0;
   img.glow(c, c, c, m_neon, 1);
   img.glow(c, c, c * 0.45, c_white, 1);
   img.fill_circle(c, c, 2.5, c_white);
 }
 
 void paint_maker(image& img, int) {
-  const double cx = img.width() / 2.0, cy = img.height() / 2.0, r = 40;
+  const double cx = img.design_width() / 2.0, cy = img.design_height() / 2.0, r = 40;
   std::vector<point> hex;
   for (int i = 0; i < 6; ++i) {
     const double a = deg_to_rad(30 + 60 * i);
@@ -271,7 +271,7 @@ void paint_reminder(image& img, int) {
 // -- tinted pictures ---------------------------------------------------------------------
 
 void paint_gear(image& img, int) {
-  const double c = img.width() / 2.0;
+  const double c = img.design_width() / 2.0;
   std::vector<point> g = gear_outline(30, 22, 10);
   for (point& p : g) p = {p.x + c, p.y + c};
   img.fill_polygon(g, light_grey);
@@ -287,7 +287,7 @@ void paint_thumb(image& img, int) {
 }
 
 void paint_pack_bar(image& img, int) {
-  const double w = img.width(), h = img.height();
+  const double w = img.design_width(), h = img.design_height();
   img.fill_rect(0, 0, w, h, dark_grey, 0.6);
   img.line(0, 0.5, w, 0.5, 1, light_grey);
   img.line(0, h - 0.5, w, h - 0.5, 1, light_grey);
@@ -469,7 +469,7 @@ void paint_legs(image& img, int f) {
 constexpr double contact_ring = 23;
 
 void paint_contact(image& img, int f) {
-  const double c = img.width() / 2.0;
+  const double c = img.design_width() / 2.0;
   // The glyphs are drawn for a ring of 36 and scaled to the ring's own size.
   const double k = contact_ring / 36;
   img.glow(c, c, c, colour{0, 60, 90}, 0.6);

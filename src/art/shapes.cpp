@@ -28,29 +28,34 @@ double salted_hash01(std::uint32_t salt, int a, int b, int c) {
 // (or, deep inside, painted without asking the field about every pixel).
 constexpr int block = 8;
 
+// Blocks are of real pixels; the field is asked at design coordinates (a real pixel's centre
+// divided by the picture's scale), and `visit` gets the real pixel, its design point and the
+// block's centre value. Distances stay in design units; one design unit is `scale` pixels.
 template <class Visit>
 void each_block(const image& img, const field& f, const Visit& visit) {
+  const double s = img.scale();
   for (int by = 0; by < img.height(); by += block) {
     for (int bx = 0; bx < img.width(); bx += block) {
       const int x1 = std::min(bx + block, img.width());
       const int y1 = std::min(by + block, img.height());
-      visit(bx, by, x1, y1, f((bx + x1) / 2.0, (by + y1) / 2.0));
+      visit(bx, by, x1, y1, f((bx + x1) / 2.0 / s, (by + y1) / 2.0 / s));
     }
   }
 }
 
 // Visits the pixels whose field value may lie in [lo, hi]. The fields here change by at
-// most one a pixel, so the centre's value bounds the whole block; the margin of one pixel
-// keeps the bound safe for the fields that are only close to a true distance.
+// most one a design pixel, so the centre's value bounds the whole block; the margin of one
+// pixel keeps the bound safe for the fields that are only close to a true distance.
 template <class Visit>
 void scan(const image& img, const field& f, double lo, double hi, const Visit& visit) {
-  const double reach = std::sqrt(2.0) * (block - 1) / 2 + 1;
+  const double s = img.scale();
+  const double reach = (std::sqrt(2.0) * (block - 1) / 2 + 1) / s;
   each_block(img, f, [&](int bx, int by, int x1, int y1, double d) {
     if (d - reach > hi || d + reach < lo) return;
     for (int y = by; y < y1; ++y) {
       for (int x = bx; x < x1; ++x) {
-        const double px = x + 0.5;
-        const double py = y + 0.5;
+        const double px = (x + 0.5) / s;
+        const double py = (y + 0.5) / s;
         const double v = f(px, py);
         if (v >= lo && v <= hi) visit(x, y, px, py, v);
       }
@@ -156,16 +161,19 @@ field mirrored(field f, double axis2) {
 
 void fill(image& img, const field& f, const paint_fn& paint, double alpha) {
   constexpr double deep = 8;
-  const double reach = std::sqrt(2.0) * block / 2 + 1;
+  const double s = img.scale();
+  const double reach = (std::sqrt(2.0) * block / 2 + 1) / s;
+  // The soft edge is one real pixel wide.
+  const double edge = 0.5 / s;
   each_block(img, f, [&](int bx, int by, int x1, int y1, double centre) {
-    if (centre - reach > 0.5) return;
+    if (centre - reach > edge) return;
     const bool inside = centre + reach < -deep;
     for (int y = by; y < y1; ++y) {
       for (int x = bx; x < x1; ++x) {
-        const double px = x + 0.5;
-        const double py = y + 0.5;
+        const double px = (x + 0.5) / s;
+        const double py = (y + 0.5) / s;
         const double d = inside ? centre + reach : f(px, py);
-        if (d <= 0.5) img.blend(x, y, paint(px, py, d), alpha * clamp01(0.5 - d));
+        if (d <= edge) img.blend(x, y, paint(px, py, d), alpha * clamp01(0.5 - d * s));
       }
     }
   });
@@ -178,10 +186,11 @@ void fill(image& img, const field& f, colour c, double alpha) {
 
 void stroke(image& img, const field& f, double inset, double width, colour c, double alpha,
             const field& clip) {
-  const double reach = width / 2 + 0.5;
+  const double s = img.scale();
+  const double reach = width / 2 + 0.5 / s;
   scan(img, f, -inset - reach, -inset + reach, [&](int x, int y, double px, double py, double d) {
-    double cov = clamp01(0.5 - (std::fabs(d + inset) - width / 2));
-    if (cov > 0 && clip) cov *= clamp01(0.5 - clip(px, py));
+    double cov = clamp01(0.5 - (std::fabs(d + inset) - width / 2) * s);
+    if (cov > 0 && clip) cov *= clamp01(0.5 - clip(px, py) * s);
     if (cov > 0) img.blend(x, y, c, alpha * cov);
   });
 }
@@ -193,7 +202,7 @@ void edge_glow(image& img, const field& f, double r, colour c, double strength, 
   scan(img, f, lo, hi, [&](int x, int y, double px, double py, double d) {
     const double t = std::fabs(d) / r;
     double amount = strength * (1 - t) * (1 - t);
-    if (clip) amount *= clamp01(0.5 - clip(px, py));
+    if (clip) amount *= clamp01(0.5 - clip(px, py) * img.scale());
     if (amount > 0) img.add(x, y, c, amount);
   });
 }
@@ -226,18 +235,21 @@ void plate(image& img, const field& f, colour base, double y0, double y1, double
 }
 
 void punch(image& img, const field& f) {
-  const double reach = std::sqrt(2.0) * block / 2 + 1;
+  const double s = img.scale();
+  const double reach = (std::sqrt(2.0) * block / 2 + 1) / s;
+  const double edge = 0.5 / s;
   auto clear = [&img](int x, int y, double keep) {
     std::uint8_t* p = img.data() + (std::size_t(y) * std::size_t(img.width()) + std::size_t(x)) * 4;
     p[3] = std::uint8_t(std::lround(p[3] * keep));
     if (p[3] == 0) p[0] = p[1] = p[2] = 0;
   };
   each_block(img, f, [&](int bx, int by, int x1, int y1, double d) {
-    if (d - reach > 0.5) return;
+    if (d - reach > edge) return;
     // Blocks deep inside are cleared without asking the field about every pixel.
-    const bool inside = d + reach < -0.5;
+    const bool inside = d + reach < -edge;
     for (int y = by; y < y1; ++y) {
-      for (int x = bx; x < x1; ++x) clear(x, y, inside ? 0 : clamp01(f(x + 0.5, y + 0.5) + 0.5));
+      for (int x = bx; x < x1; ++x)
+        clear(x, y, inside ? 0 : clamp01(f((x + 0.5) / s, (y + 0.5) / s) * s + 0.5));
     }
   });
 }
@@ -298,7 +310,9 @@ void stamp(image& img, const char* name, int frame, double cx, double cy, double
   const art_registry& reg = art_registry::get();
   const picture_def* def = reg.picture_at(reg.picture(name));
   if (def == nullptr || !def->paint || def->width <= 0 || def->height <= 0) return;
-  image src(def->width, def->height);
+  // The stamped picture is painted at the scale of the one it goes into, so it stays as sharp.
+  const double k = img.scale();
+  image src = image::scaled(def->width, def->height, k);
   def->paint(src, frame);
   const double cs = std::cos(deg_to_rad(deg));
   const double sn = std::sin(deg_to_rad(deg));
@@ -314,16 +328,19 @@ void stamp(image& img, const char* name, int frame, double cx, double cy, double
     acc[2] += (p >> 8 & 255) * a;
     acc[3] += a;
   };
-  const int x0 = std::max(0, int(cx - reach)), x1 = std::min(img.width(), int(cx + reach) + 1);
-  const int y0 = std::max(0, int(cy - reach)), y1 = std::min(img.height(), int(cy + reach) + 1);
+  const int x0 = std::max(0, int(cx * k - reach * k));
+  const int x1 = std::min(img.width(), int(cx * k + reach * k) + 1);
+  const int y0 = std::max(0, int(cy * k - reach * k));
+  const int y1 = std::min(img.height(), int(cy * k + reach * k) + 1);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      const double dx = x + 0.5 - cx;
-      const double dy = y + 0.5 - cy;
+      const double dx = (x + 0.5) / k - cx;
+      const double dy = (y + 0.5) / k - cy;
+      // The source point in design units, then in the source's own pixels.
       double sx = (dx * cs - dy * sn) / scale;
-      const double sy = (dx * sn + dy * cs) / scale + def->yorigin - 0.5;
+      const double sy = ((dx * sn + dy * cs) / scale + def->yorigin) * k - 0.5;
       if (mirror) sx = -sx;
-      sx += def->xorigin - 0.5;
+      sx = sx * k + (def->xorigin * k - 0.5);
       const int ix = int(std::floor(sx));
       const int iy = int(std::floor(sy));
       const double fx = sx - ix;

@@ -26,16 +26,20 @@ constexpr colour inner_rule{30, 150, 185};
 double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 double sq(double v) { return v * v; }
 
-// Coverage of a band `half` wide on each side of distance `at`, with a one-pixel soft edge.
-double band(double d, double at, double half) { return clamp01(0.5 - (std::fabs(d - at) - half)); }
+// Coverage of a band `half` wide on each side of distance `at`, with a soft edge one real pixel
+// wide at `scale` real pixels a design pixel.
+double band(double d, double at, double half, double scale = 1) {
+  return clamp01(0.5 - (std::fabs(d - at) - half) * scale);
+}
 
 // One pixel of the panel, from its signed distance d to the panel's edge (negative inside).
 // `accent` (0..1) brightens the corners; `bracket` (0..1) draws their outer bracket. Every
 // piece of the frame is painted from this one profile, so the pieces meet without seams.
 void panel_pixel(image& img, int x, int y, double d, double accent, double bracket) {
-  img.blend(x, y, panel_fill, panel_alpha * clamp01(0.5 - d));
+  const double s = img.scale();
+  img.blend(x, y, panel_fill, panel_alpha * clamp01(0.5 - d * s));
   // A faint second rule inside the edge gives the panel a machined double border.
-  img.blend(x, y, inner_rule, 0.5 * band(d, -6, 0.5));
+  img.blend(x, y, inner_rule, 0.5 * band(d, -6, 0.5, s));
   // Light spilling a little way into the panel from its edge.
   if (d < 0 && d > -16) img.add(x, y, neon, (0.10 + 0.12 * accent) * sq(1 + d / 16));
   // The glow around the edge; it stays inside the margin, so nothing is cut off.
@@ -43,8 +47,9 @@ void panel_pixel(image& img, int x, int y, double d, double accent, double brack
   if (std::fabs(d) < reach)
     img.add(x, y, neon, (0.5 + 0.5 * accent) * sq(1 - std::fabs(d) / reach));
   // The edge itself, thicker and whiter towards the corners.
-  img.blend(x, y, merge_colour(edge_core, c_white, 0.6 * accent), band(d, 0, 1.0 + 0.7 * accent));
-  if (bracket > 0) img.blend(x, y, edge_core, 0.9 * bracket * band(d, 4.5, 0.9));
+  img.blend(x, y, merge_colour(edge_core, c_white, 0.6 * accent),
+            band(d, 0, 1.0 + 0.7 * accent, s));
+  if (bracket > 0) img.blend(x, y, edge_core, 0.9 * bracket * band(d, 4.5, 0.9, s));
 }
 
 // Distance to the top-left corner of the panel in the corner's own coordinates (the other
@@ -63,10 +68,11 @@ void paint_corner(image& img, bool right, bool bottom) {
   const point centre = chamfered ? point{m + cut / 2, m + cut / 2} : point{m, m};
   const std::vector<point> nodes =
       chamfered ? std::vector<point>{{m, m + cut}, {m + cut, m}} : std::vector<point>{{m, m}};
+  const double s = img.scale();
   for (int y = 0; y < img.height(); ++y) {
     for (int x = 0; x < img.width(); ++x) {
-      const double lx = right ? corner - (x + 0.5) : x + 0.5;
-      const double ly = bottom ? corner - (y + 0.5) : y + 0.5;
+      const double lx = right ? corner - (x + 0.5) / s : (x + 0.5) / s;
+      const double ly = bottom ? corner - (y + 0.5) / s : (y + 0.5) / s;
       const double d = corner_distance(lx, ly, chamfered);
       const double t = std::hypot(lx - centre.x, ly - centre.y);
       // The accent fades out before the piece's inner sides, where the edges take over.
@@ -85,21 +91,22 @@ void paint_corner(image& img, bool right, bool bottom) {
 enum class edge_side { top, bottom, left, right };
 
 void paint_edge(image& img, edge_side s) {
+  const double k = img.scale();
   for (int y = 0; y < img.height(); ++y) {
     for (int x = 0; x < img.width(); ++x) {
       double from_outside = 0;
       switch (s) {
         case edge_side::top:
-          from_outside = y + 0.5;
+          from_outside = (y + 0.5) / k;
           break;
         case edge_side::bottom:
-          from_outside = corner - (y + 0.5);
+          from_outside = corner - (y + 0.5) / k;
           break;
         case edge_side::left:
-          from_outside = x + 0.5;
+          from_outside = (x + 0.5) / k;
           break;
         case edge_side::right:
-          from_outside = corner - (x + 0.5);
+          from_outside = corner - (x + 0.5) / k;
           break;
       }
       panel_pixel(img, x, y, frame_margin - from_outside, 0, 0);
@@ -114,10 +121,11 @@ void paint_background(image& img, int) { img.clear(panel_fill, panel_alpha); }
 void paint_button(image& img, int frame) {
   const bool down = frame == 1;
   const double c = button_size / 2.0;
+  const double s = img.scale();
   for (int y = 0; y < img.height(); ++y) {
     for (int x = 0; x < img.width(); ++x) {
-      const double px = x + 0.5 - c;
-      const double py = y + 0.5 - c;
+      const double px = (x + 0.5) / s - c;
+      const double py = (y + 0.5) / s - c;
       const double d = std::hypot(px, py) - button_radius;
       // Outer glow first, so the face covers its inner half.
       const double reach = down ? 16 : 13;
@@ -127,16 +135,16 @@ void paint_button(image& img, int frame) {
       const colour face =
           down ? merge_colour(colour{0, 58, 78}, colour{0, 92, 116}, clamp01(0.5 + 0.5 * lift))
                : merge_colour(colour{5, 14, 26}, colour{16, 40, 62}, clamp01(0.5 + 0.5 * lift));
-      img.blend(x, y, face, 0.96 * clamp01(0.5 - d));
+      img.blend(x, y, face, 0.96 * clamp01(0.5 - d * s));
       if (down && d < 0) img.add(x, y, neon, 0.45 * sq(clamp01(1 + d / 22)));
       if (!down && d < 0 && d > -12) img.add(x, y, neon, 0.16 * sq(1 + d / 12));
-      img.blend(x, y, inner_rule, (down ? 0.8 : 0.55) * band(d, -7, 0.5));
-      img.blend(x, y, down ? colour{225, 255, 255} : edge_core, band(d, 0, down ? 1.9 : 1.5));
+      img.blend(x, y, inner_rule, (down ? 0.8 : 0.55) * band(d, -7, 0.5, s));
+      img.blend(x, y, down ? colour{225, 255, 255} : edge_core, band(d, 0, down ? 1.9 : 1.5, s));
       // A short sheen on the upper left of the rim.
       const double a = point_direction(0, 0, px, py);
       if (!down && a > 105 && a < 165) {
         const double along = std::sin(deg_to_rad((a - 105) * 3));
-        img.add(x, y, c_white, 0.35 * along * band(d, -3.5, 0.7));
+        img.add(x, y, c_white, 0.35 * along * band(d, -3.5, 0.7, s));
       }
     }
   }

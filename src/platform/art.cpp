@@ -56,21 +56,23 @@ const sound_def* art_registry::sound_at(sound_id id) const {
   return &sounds_[std::size_t(id)];
 }
 
-image art_registry::render_strip(picture_id id) const {
+image art_registry::render_strip(picture_id id, double scale) const {
   const picture_def* def = picture_at(id);
-  return def ? paint_strip(*def) : image{};
+  return def ? paint_strip(*def, scale) : image{};
 }
 
-image art_registry::paint_strip(const picture_def& def) {
-  image strip(def.width * def.frames, def.height);
+image art_registry::paint_strip(const picture_def& def, double scale) {
+  const int fw = image::scaled_size(def.width, scale);
+  const int fh = image::scaled_size(def.height, scale);
+  image strip(fw * def.frames, fh);
   if (!def.paint || def.width <= 0 || def.height <= 0) return strip;
-  const std::size_t row_bytes = std::size_t(def.width) * 4;
+  const std::size_t row_bytes = std::size_t(fw) * 4;
   const std::size_t strip_row = std::size_t(strip.width()) * 4;
   for (int f = 0; f < def.frames; ++f) {
     // Each frame is painted on its own so that a painter can never spill into its neighbour.
-    image frame(def.width, def.height);
+    image frame = image::scaled(def.width, def.height, scale);
     def.paint(frame, f);
-    for (int y = 0; y < def.height; ++y) {
+    for (int y = 0; y < fh; ++y) {
       std::copy_n(frame.data() + std::size_t(y) * row_bytes, row_bytes,
                   strip.data() + std::size_t(y) * strip_row + std::size_t(f) * row_bytes);
     }

@@ -57,10 +57,11 @@ class art_registry {
   int picture_count() const { return int(pictures_.size()); }
   int sound_count() const { return int(sounds_.size()); }
 
-  // Paints every frame of a picture into one strip, frames side by side.
-  image render_strip(picture_id id) const;
+  // Paints every frame of a picture into one strip, frames side by side, each frame
+  // image::scaled_size(width, scale) x image::scaled_size(height, scale) pixels.
+  image render_strip(picture_id id, double scale = 1) const;
   // The same from a copy of the definition, which work off the game's thread can own.
-  static image paint_strip(const picture_def& def);
+  static image paint_strip(const picture_def& def, double scale = 1);
   // Synthesises a sound once and keeps it.
   const pcm& samples(sound_id id);
   // Whether a sound has been synthesised already, and keeping one synthesised elsewhere (from

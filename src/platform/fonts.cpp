@@ -50,7 +50,13 @@ std::size_t code_points(std::string_view s) {
 
 font_set::font_set() : font_set(folder_from_environment()) {}
 
-font_set::font_set(const std::string& folder) {
+font_set::font_set(const std::string& folder) { start(folder); }
+
+font_set::font_set(double scale) : scale_(scale > 0 ? scale : 1) {
+  start(folder_from_environment());
+}
+
+void font_set::start(const std::string& folder) {
   // TTF_Init counts its callers, so every set holds a reference of its own and the
   // library stays up while any set (or the app) still uses it.
   ttf_ready_ = TTF_Init() == 0;
@@ -80,7 +86,7 @@ void font_set::load(const std::string& folder) {
     for (const char* relative : candidates(role)) {
       if (!relative) break;
       for (const std::string& path : {dir + relative, dir + base_name(relative)}) {
-        s.font = TTF_OpenFont(path.c_str(), point_size(role));
+        s.font = TTF_OpenFont(path.c_str(), int(std::lround(point_size(role) * scale_)));
         if (s.font) {
           s.file = path;
           break;

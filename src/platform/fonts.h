@@ -24,6 +24,9 @@ class font_set final {
   font_set();
   // Loads from the given folder only (tests point it at an empty one).
   explicit font_set(const std::string& folder);
+  // Every role opened at its size times `scale`, for text drawn on a screen of that many real
+  // pixels a design pixel; its metrics are of the scaled size.
+  explicit font_set(double scale);
   ~font_set();
   font_set(const font_set&) = delete;
   font_set& operator=(const font_set&) = delete;
@@ -55,7 +58,10 @@ class font_set final {
     TTF_Font* font = nullptr;
     std::string file;
   };
+  void start(const std::string& folder);
   void load(const std::string& folder);
+
+  double scale_ = 1;
 
   std::array<slot, std::size_t(font_role::count)> slots_{};
   bool ttf_ready_ = false;

@@ -182,6 +182,9 @@ class gfx {
   // picture is first drawn.
   virtual bool wants_picture(picture_id) const { return false; }
   virtual void take_picture(picture_id, image) {}
+  // Real pixels a design pixel that pictures are painted at (art_registry::paint_strip's scale):
+  // 1 but on a screen of more pixels than the design has, as a HiDPI display gives.
+  virtual double picture_scale() const { return 1; }
 
   // -- screen -------------------------------------------------------------------
   // Saves what has been drawn on the current target this frame as a PNG (call it after

@@ -37,7 +37,25 @@ double glow_falloff(double t) {
 }  // namespace
 
 image::image(int w, int h)
-    : w_(std::max(0, w)), h_(std::max(0, h)), px_(std::size_t(w_) * std::size_t(h_) * 4, 0) {}
+    : w_(std::max(0, w)),
+      h_(std::max(0, h)),
+      dw_(w_),
+      dh_(h_),
+      px_(std::size_t(w_) * std::size_t(h_) * 4, 0) {}
+
+int image::scaled_size(int design, double scale) {
+  if (design <= 0) return 0;
+  return std::max(1, int(std::lround(design * scale)));
+}
+
+image image::scaled(int w, int h, double scale) {
+  if (!(scale > 0)) scale = 1;
+  image img(scaled_size(w, scale), scaled_size(h, scale));
+  img.dw_ = std::max(0, w);
+  img.dh_ = std::max(0, h);
+  img.s_ = scale;
+  return img;
+}
 
 void image::clear(colour c, double alpha) {
   const std::uint8_t a = to_byte(alpha);
@@ -95,6 +113,9 @@ std::uint32_t image::pixel(int x, int y) const {
 }
 
 void image::fill_circle(double cx, double cy, double r, colour c, double alpha) {
+  cx *= s_;
+  cy *= s_;
+  r *= s_;
   if (r <= 0) return;
   // A disc smaller than a pixel cannot cover more than its own area.
   const double cap = std::min(1.0, pi * r * r);
@@ -109,6 +130,10 @@ void image::fill_circle(double cx, double cy, double r, colour c, double alpha) 
 }
 
 void image::ring(double cx, double cy, double r, double width, colour c, double alpha) {
+  cx *= s_;
+  cy *= s_;
+  r *= s_;
+  width *= s_;
   if (r <= 0 || width <= 0) return;
   // Rings thinner than a pixel are drawn one pixel wide and dimmed instead of breaking up.
   const double half = std::max(width, 1.0) / 2;
@@ -125,6 +150,11 @@ void image::ring(double cx, double cy, double r, double width, colour c, double 
 }
 
 void image::line(double x1, double y1, double x2, double y2, double width, colour c, double alpha) {
+  x1 *= s_;
+  y1 *= s_;
+  x2 *= s_;
+  y2 *= s_;
+  width *= s_;
   if (width <= 0) return;
   const double half = std::max(width, 1.0) / 2;
   const double dim = std::min(width, 1.0);
@@ -140,6 +170,10 @@ void image::line(double x1, double y1, double x2, double y2, double width, colou
 }
 
 void image::fill_rect(double x, double y, double w, double h, colour c, double alpha) {
+  x *= s_;
+  y *= s_;
+  w *= s_;
+  h *= s_;
   if (w < 0) {
     x += w;
     w = -w;
@@ -162,9 +196,14 @@ void image::fill_rect(double x, double y, double w, double h, colour c, double a
 
 // Inside-ness by the non-zero winding rule, and a one-pixel ramp by the distance to the
 // nearest edge, so concave and self-touching outlines fill as drawn.
-void image::fill_polygon(const std::vector<point>& pts, colour c, double alpha) {
-  const std::size_t n = pts.size();
+void image::fill_polygon(const std::vector<point>& design_pts, colour c, double alpha) {
+  const std::size_t n = design_pts.size();
   if (n < 3) return;
+  std::vector<point> pts = design_pts;
+  for (point& p : pts) {
+    p.x *= s_;
+    p.y *= s_;
+  }
   double left = pts[0].x, right = pts[0].x, top = pts[0].y, bottom = pts[0].y;
   for (const point& p : pts) {
     left = std::min(left, p.x);
@@ -185,6 +224,9 @@ void image::fill_polygon(const std::vector<point>& pts, colour c, double alpha) 
 }
 
 void image::glow(double cx, double cy, double r, colour c, double strength) {
+  cx *= s_;
+  cy *= s_;
+  r *= s_;
   if (r <= 0 || strength <= 0) return;
   const span s = pixels_touching(cx - r, cy - r, cx + r, cy + r, w_, h_);
   for (int y = s.y0; y < s.y1; ++y) {
@@ -197,6 +239,11 @@ void image::glow(double cx, double cy, double r, colour c, double strength) {
 
 void image::glow_line(double x1, double y1, double x2, double y2, double r, colour c,
                       double strength) {
+  x1 *= s_;
+  y1 *= s_;
+  x2 *= s_;
+  y2 *= s_;
+  r *= s_;
   if (r <= 0 || strength <= 0) return;
   const span s = pixels_touching(std::min(x1, x2) - r, std::min(y1, y2) - r, std::max(x1, x2) + r,
                                  std::max(y1, y2) + r, w_, h_);

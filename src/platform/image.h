@@ -9,13 +9,25 @@
 namespace vm {
 
 // Straight (not premultiplied) RGBA, row-major, 4 bytes a pixel.
+//
+// A picture may be painted at a scale: its pixels are then design size x scale, and the shapes
+// below take design coordinates, so a painter draws the same picture at any scale with edges
+// one real pixel soft. The per-pixel calls (blend, add, pixel) address real pixels.
 class image {
  public:
   image() = default;
   image(int w, int h);
+  // Design size w x h painted at `scale`: lround(w * scale) x lround(h * scale) pixels.
+  static image scaled(int w, int h, double scale);
+  // The pixels painted for a design length at a scale (at least one for a length above 0).
+  static int scaled_size(int design, double scale);
 
   int width() const { return w_; }
   int height() const { return h_; }
+  int design_width() const { return dw_; }
+  int design_height() const { return dh_; }
+  // Real pixels a design pixel.
+  double scale() const { return s_; }
   const std::uint8_t* data() const { return px_.data(); }
   std::uint8_t* data() { return px_.data(); }
 
@@ -41,6 +53,9 @@ class image {
  private:
   int w_ = 0;
   int h_ = 0;
+  int dw_ = 0;
+  int dh_ = 0;
+  double s_ = 1;
   std::vector<std::uint8_t> px_;
 };
 

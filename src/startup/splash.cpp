@@ -51,10 +51,12 @@ void splash::prepare_title() {
   }
   if (!synth && wanted.empty()) return;
   auto made = std::make_shared<title_art>();
+  const double scale = w().g().picture_scale();
   made->music = music;
   std::size_t next = 0;
   job_ = w().svc().work->submit(
-      "title_art", [synth, wanted, made, next](const std::stop_token&) mutable -> slice_result {
+      "title_art",
+      [synth, wanted, made, next, scale](const std::stop_token&) mutable -> slice_result {
         if (synth) {
           made->samples = synth();
           synth = nullptr;
@@ -62,7 +64,7 @@ void splash::prepare_title() {
         }
         if (next < wanted.size()) {
           const auto& [pic, def] = wanted[next++];
-          made->pictures.emplace_back(pic, art_registry::paint_strip(def));
+          made->pictures.emplace_back(pic, art_registry::paint_strip(def, scale));
           return more_to_do();
         }
         return finished_with(made);

@@ -577,6 +577,136 @@ TEST_F(sdl_pixels, a_frame_nobody_sees_draws_its_canvases_and_leaves_the_screen_
   EXPECT_TRUE(looks(seen, 15, 15, background));
 }
 
+// -- a screen of more real pixels than the design has ---------------------------------------
+
+TEST(sdl_paint_scale, follows_the_output_in_quarter_steps_from_one_to_four) {
+  struct scale_case {
+    double output, painted;
+  };
+  for (const scale_case& c : {scale_case{0.5, 1},
+                              {1, 1},
+                              {1.1, 1},
+                              {1.2656, 1.25},
+                              {1.5, 1.5},
+                              {1.8, 1.75},
+                              {2, 2},
+                              {3, 3},
+                              {9, 4}}) {
+    EXPECT_EQ(sdl_gfx::paint_scale_for(c.output), c.painted) << c.output;
+  }
+}
+
+// The design's 320x240 on a surface of twice as many pixels each way, as a HiDPI window gives.
+class sdl_pixels_2x : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { start_sdl_once(); }
+  void SetUp() override {
+    log_to_stderr(false);
+    ASSERT_NE(surface_, nullptr);
+    ASSERT_NE(real_.renderer(), nullptr);
+    g_.set_logical_size(320, 240);
+    g_.begin_frame(background);
+  }
+  void TearDown() override { log_to_stderr(true); }
+  const SDL_Surface* shown() {
+    g_.present();
+    return surface_.get();
+  }
+
+  owned_surface surface_ = make_surface(640, 480);
+  sdl_gfx real_{surface_.get()};
+  gfx& g_ = real_;
+};
+
+// 8x8, transparent but for a red column one design pixel wide at x = 3.
+picture_id thin_column() {
+  return test_picture("gfx_test.thin_column", 8, 8, 0, 0, 1,
+                      [](image& im, int) { im.fill_rect(3, 0, 1, 8, c_red); });
+}
+
+TEST_F(sdl_pixels_2x, pictures_are_painted_at_twice_their_design_size_and_stay_sharp) {
+  EXPECT_EQ(g_.picture_scale(), 2);
+  const picture_id col = thin_column();
+  EXPECT_EQ(real_.picture_texture_size(col), std::make_pair(16, 16));
+  EXPECT_EQ(real_.picture_texture_size(two_frames()),
+            std::make_pair(16, 8));  // frames side by side
+  g_.sprite(col, 0, 100, 50);
+  g_.sprite_part(col, 0, 2, 4, 4, 4, 150, 50);  // the column's lower half, moved left by 2
+  const SDL_Surface* s = shown();
+  // The design pixel 103 is the real pixels 206 and 207, and nothing beside them is touched.
+  for (const int y : {100, 107, 115}) {
+    EXPECT_TRUE(looks(s, 205, y, background, 0));
+    EXPECT_TRUE(looks(s, 206, y, c_red, 0));
+    EXPECT_TRUE(looks(s, 207, y, c_red, 0));
+    EXPECT_TRUE(looks(s, 208, y, background, 0));
+  }
+  EXPECT_TRUE(looks(s, 302, 100, c_red, 0));
+  EXPECT_TRUE(looks(s, 303, 107, c_red, 0));
+  EXPECT_TRUE(looks(s, 304, 100, background, 0));
+  EXPECT_TRUE(looks(s, 301, 100, background, 0));
+  EXPECT_TRUE(looks(s, 302, 108, background, 0));  // the part is 4 design pixels high
+
+  // Back to one real pixel a design pixel: the pictures are painted again at their design size.
+  g_.set_logical_size(640, 480);
+  g_.begin_frame(background);
+  EXPECT_EQ(g_.picture_scale(), 1);
+  EXPECT_EQ(real_.picture_texture_size(col), std::make_pair(8, 8));
+}
+
+TEST_F(sdl_pixels_2x, a_canvas_keeps_a_one_pixel_line_two_real_pixels_wide) {
+  const canvas_id c = g_.canvas_create(20, 20);
+  g_.canvas_target(c);
+  g_.line(0, 10.5, 20, 10.5, 1, c_green, c_green, 1);
+  g_.canvas_reset();
+  g_.canvas_draw(c, 100, 100);
+  g_.canvas_draw_part(c, 5, 5, 10, 10, 200, 100);
+  const SDL_Surface* s = shown();
+  for (const int x : {205, 230}) {
+    EXPECT_TRUE(looks(s, x, 219, background, 0));
+    EXPECT_TRUE(looks(s, x, 220, c_green, 0));
+    EXPECT_TRUE(looks(s, x, 221, c_green, 0));
+    EXPECT_TRUE(looks(s, x, 222, background, 0));
+  }
+  // The part from (5, 5): the line's design row 10 lands on design row 105.
+  EXPECT_TRUE(looks(s, 405, 209, background, 0));
+  EXPECT_TRUE(looks(s, 405, 210, c_green, 0));
+  EXPECT_TRUE(looks(s, 405, 211, c_green, 0));
+  EXPECT_TRUE(looks(s, 405, 212, background, 0));
+  EXPECT_TRUE(looks(s, 420, 210, background, 0));  // ten design pixels wide
+}
+
+TEST_F(sdl_pixels_2x, text_is_the_font_at_twice_its_size_drawn_texel_on_pixel) {
+  ASSERT_TRUE(real_.fonts().loaded(font_role::medium_menu)) << "no font file could be opened";
+  const std::string s = "Mirror";
+  g_.set_font(font_role::medium_menu);
+  g_.set_colour(c_red);
+  const double design_w = g_.text_width(s);
+  g_.text(20, 30, s);
+  const SDL_Surface* shot = shown();
+
+  TTF_Font* big = TTF_OpenFont(real_.fonts().file(font_role::medium_menu).c_str(),
+                               2 * font_set::point_size(font_role::medium_menu));
+  ASSERT_NE(big, nullptr);
+  owned_surface glyphs(TTF_RenderUTF8_Blended(big, s.c_str(), {255, 255, 255, 255}));
+  TTF_CloseFont(big);
+  ASSERT_NE(glyphs, nullptr);
+  EXPECT_NEAR(glyphs->w / 2.0, design_w, 3);  // the design box, near enough
+  owned_surface argb(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  ASSERT_NE(argb, nullptr);
+  // Every texel of the big glyphs is one real pixel from (40, 60): red over the background by
+  // the glyph's coverage.
+  int covered = 0;
+  for (int y = 0; y < argb->h; ++y) {
+    for (int x = 0; x < argb->w; ++x) {
+      const double a = pixel_at(argb.get(), x, y).a / 255.0;
+      if (a > 0.99) ++covered;
+      ASSERT_TRUE(looks(shot, 40 + x, 60 + y, merge_colour(background, c_red, a), 3))
+          << "texel (" << x << ", " << y << ")";
+    }
+  }
+  EXPECT_GT(covered, 100);
+}
+
 // A lamp on the board, and its label fixed on the screen.
 class lamp final : public entity {
  public:

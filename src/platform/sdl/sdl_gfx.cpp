@@ -39,6 +39,10 @@ int segments_for(double r) { return std::clamp(int(std::ceil(r * 0.6)), 12, 96);
 
 sdl_gfx::sdl_gfx(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Flat drawing tests no depth and no stencil: without those buffers a software rasteriser
+  // has less to clear and keep each frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
     log_line(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -64,6 +68,30 @@ void sdl_gfx::init() {
     return;
   }
   SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  follow_output_scale();
+}
+
+double sdl_gfx::paint_scale_for(double output) {
+  if (!(output > 1)) return 1;
+  return std::min(4.0, std::round(output * 4) / 4);
+}
+
+void sdl_gfx::follow_output_scale() {
+  if (!renderer_ || !canvases_.on_screen()) return;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+  // The letterboxed view's scale, as SDL_RenderSetLogicalSize keeps it.
+  screen_scale_ = std::min(double(ow) / logical_w_, double(oh) / logical_h_);
+  const double k = paint_scale_for(screen_scale_);
+  if (k == paint_scale_) return;
+  log_line("Output " + std::to_string(ow) + "x" + std::to_string(oh) + ": pictures and text at " +
+           std::to_string(k).substr(0, 4) + "x");
+  paint_scale_ = k;
+  flush_textures();
+  painted_ahead_.clear();
+  scaled_fonts_.reset();
+  if (k != 1) scaled_fonts_ = std::make_unique<const font_set>(k);
+  canvases_lost();
 }
 
 sdl_gfx::~sdl_gfx() {
@@ -90,6 +118,7 @@ void sdl_gfx::set_logical_size(int w, int h) {
   // into (scaling everything drawn there), so the screen takes it when it is the target again.
   if (!renderer_ || !canvases_.on_screen()) return;
   SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  follow_output_scale();
 }
 
 void sdl_gfx::begin_frame(colour clear) {
@@ -99,13 +128,31 @@ void sdl_gfx::begin_frame(colour clear) {
   }
   set_render_target(no_canvas);
   set_offset(0, 0);
+  follow_output_scale();
   if (unseen()) return;
+  // The clear waits for the first drawing aimed at the screen: a canvas painted before it then
+  // costs a software rasteriser no extra pass over the screen (a change of target makes it
+  // finish everything queued for the old one, a lone clear included).
+  clear_pending_ = true;
+  clear_colour_ = clear;
+}
+
+void sdl_gfx::clear_if_pending() {
+  if (!clear_pending_ || !renderer_ || !canvases_.on_screen()) return;
+  clear_pending_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_SetRenderDrawColor(renderer_, clear_colour_.r, clear_colour_.g, clear_colour_.b, 255);
   SDL_RenderClear(renderer_);
 }
 
+bool sdl_gfx::drawing_seen() {
+  if (unseen()) return false;
+  clear_if_pending();
+  return true;
+}
+
 void sdl_gfx::present() {
+  clear_if_pending();
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
@@ -141,9 +188,15 @@ SDL_Texture* sdl_gfx::picture_texture(picture_id pic) {
   if (auto it = painted_ahead_.find(pic); it != painted_ahead_.end()) {
     const image strip = std::move(it->second);
     painted_ahead_.erase(it);
-    return make_picture_texture(pic, strip);
+    if (SDL_Texture* made = make_picture_texture(pic, strip)) return made;
   }
-  return make_picture_texture(pic, art_registry::get().render_strip(pic));
+  return make_picture_texture(pic, art_registry::get().render_strip(pic, paint_scale_));
+}
+
+std::pair<int, int> sdl_gfx::picture_texture_size(picture_id pic) {
+  int w = 0, h = 0;
+  if (SDL_Texture* tex = picture_texture(pic)) SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+  return {w, h};
 }
 
 bool sdl_gfx::wants_picture(picture_id pic) const {
@@ -161,8 +214,10 @@ SDL_Texture* sdl_gfx::make_picture_texture(picture_id pic, const image& strip) {
   if (!def || !renderer_) return nullptr;
   if (pictures_.size() <= std::size_t(pic)) pictures_.resize(std::size_t(pic) + 1);
   texture_ptr& slot = pictures_[std::size_t(pic)];
-  if (strip.width() != def->width * def->frames || strip.height() != def->height ||
-      strip.width() <= 0 || strip.height() <= 0)
+  const int fw = image::scaled_size(def->width, paint_scale_);
+  const int fh = image::scaled_size(def->height, paint_scale_);
+  if (strip.width() != fw * def->frames || strip.height() != fh || strip.width() <= 0 ||
+      strip.height() <= 0)
     return nullptr;
   // SDL only reads the pixels it is given to make a texture.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(strip.data()),
@@ -179,12 +234,16 @@ SDL_Texture* sdl_gfx::make_picture_texture(picture_id pic, const image& strip) {
   return slot.get();
 }
 
-void sdl_gfx::choose_sampling(SDL_Texture* tex, int src_w, int src_h, const SDL_FRect& dst,
-                              double angle) {
+void sdl_gfx::choose_sampling(SDL_Texture* tex, double design_w, double design_h,
+                              const SDL_FRect& dst, double angle, double texels) {
   // A copy that lands texel on pixel samples the same with either filter; the nearest texel
-  // is a quarter of the reads for a software rasteriser.
-  const bool one_to_one = angle == 0 && dst.w == float(src_w) && dst.h == float(src_h) &&
-                          dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+  // is a quarter of the reads for a software rasteriser. It does when the texture has as many
+  // texels a design pixel as the target has real pixels, and the copy is unturned, unscaled
+  // and on the texel grid.
+  const double k = render_scale();
+  const bool one_to_one = angle == 0 && texels == k && dst.w == float(design_w) &&
+                          dst.h == float(design_h) && dst.x * k == std::floor(dst.x * k) &&
+                          dst.y * k == std::floor(dst.y * k);
   SDL_SetTextureScaleMode(tex, one_to_one ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
@@ -196,12 +255,13 @@ void sdl_gfx::prepare(SDL_Texture* tex, colour tint, double alpha) {
 
 void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xscale, double yscale,
                      double angle, colour tint, double alpha) {
-  if (unseen()) return;
+  if (!drawing_seen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex || xscale == 0 || yscale == 0) return;
   const picture_def* def = picture_info(pic);
   const int f = wrap_frame(frame, def->frames);
-  const SDL_Rect src{f * def->width, 0, def->width, def->height};
+  const int fw = image::scaled_size(def->width, paint_scale_);
+  const SDL_Rect src{f * fw, 0, fw, image::scaled_size(def->height, paint_scale_)};
   const double ax = std::abs(xscale);
   const double ay = std::abs(yscale);
   const double ox = (xscale >= 0 ? def->xorigin : def->width - def->xorigin) * ax;
@@ -213,26 +273,27 @@ void sdl_gfx::sprite(picture_id pic, double frame, double x, double y, double xs
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
-  choose_sampling(tex, src.w, src.h, dst, angle);
+  choose_sampling(tex, def->width, def->height, dst, angle, paint_scale_);
   count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, -angle, &centre, SDL_RendererFlip(flip));
 }
 
 void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y, double w, double h,
                                colour tint, double alpha) {
-  if (unseen()) return;
+  if (!drawing_seen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
   const int f = wrap_frame(frame, def->frames);
-  const SDL_Rect src{f * def->width, 0, def->width, def->height};
+  const int fw = image::scaled_size(def->width, paint_scale_);
+  const SDL_Rect src{f * fw, 0, fw, image::scaled_size(def->height, paint_scale_)};
   const SDL_FRect dst{float(x + off_x_ + std::min(0.0, w)), float(y + off_y_ + std::min(0.0, h)),
                       float(std::abs(w)), float(std::abs(h))};
   int flip = SDL_FLIP_NONE;
   if (w < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (h < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
-  choose_sampling(tex, src.w, src.h, dst, 0);
+  choose_sampling(tex, def->width, def->height, dst, 0, paint_scale_);
   count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
@@ -240,7 +301,7 @@ void sdl_gfx::sprite_stretched(picture_id pic, double frame, double x, double y,
 void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top, double w, double h,
                           double x, double y, double xscale, double yscale, colour tint,
                           double alpha) {
-  if (unseen()) return;
+  if (!drawing_seen()) return;
   SDL_Texture* tex = picture_texture(pic);
   if (!tex) return;
   const picture_def* def = picture_info(pic);
@@ -253,7 +314,9 @@ void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top,
   x += (cl - l) * xscale;
   y += (ct - t) * yscale;
   const int f = wrap_frame(frame, def->frames);
-  const SDL_Rect src{f * def->width + int(cl), int(ct), int(cr - cl), int(cb - ct)};
+  const double k = paint_scale_;
+  const SDL_Rect src{f * image::scaled_size(def->width, k) + int(cl * k), int(ct * k),
+                     int((cr - cl) * k), int((cb - ct) * k)};
   const double dw = (cr - cl) * xscale;
   const double dh = (cb - ct) * yscale;
   const SDL_FRect dst{float(x + off_x_ + std::min(0.0, dw)), float(y + off_y_ + std::min(0.0, dh)),
@@ -262,7 +325,7 @@ void sdl_gfx::sprite_part(picture_id pic, double frame, double left, double top,
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
-  choose_sampling(tex, src.w, src.h, dst, 0);
+  choose_sampling(tex, src.w / k, src.h / k, dst, 0, k);
   count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
@@ -280,7 +343,7 @@ SDL_Vertex sdl_gfx::vert(double x, double y, colour c, double alpha) const {
 void sdl_gfx::apply_draw_blend() { SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(state_.blend)); }
 
 void sdl_gfx::geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices) {
-  if (!renderer_ || v.empty() || unseen()) return;
+  if (!renderer_ || v.empty() || !drawing_seen()) return;
   count_triangles(v, indices ? indices->data() : nullptr,
                   indices ? int(indices->size()) : int(v.size()));
   apply_draw_blend();
@@ -518,7 +581,7 @@ const sdl_gfx::text_entry* sdl_gfx::text_texture(font_role role, std::string_vie
     text_age_.splice(text_age_.begin(), text_age_, it->second.age);
     return &it->second;
   }
-  surface_ptr s = fonts_->render_line(role, line);
+  surface_ptr s = drawing_fonts().render_line(role, line);
   if (!s) return nullptr;
   texture_ptr tex(SDL_CreateTextureFromSurface(renderer_, s.get()));
   if (!tex) return nullptr;
@@ -538,7 +601,7 @@ const sdl_gfx::text_entry* sdl_gfx::text_texture(font_role role, std::string_vie
 
 void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xscale, double yscale,
                               double angle) {
-  if (!renderer_ || unseen()) return;
+  if (!renderer_ || !drawing_seen()) return;
   const font_role role = state_.font;
   const std::vector<std::string_view> lines = split_lines(s);
   const double skip = fonts_->line_skip(role);
@@ -550,34 +613,38 @@ void sdl_gfx::draw_text_lines(double x, double y, std::string_view s, double xsc
     top = -total;
   const bool plain = xscale == 1 && yscale == 1 && angle == 0;
   const double ax = x + off_x_, ay = y + off_y_;
+  // Lines are rendered at the paint scale and drawn into their design box.
+  const double k = paint_scale_;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const text_entry* e = text_texture(role, lines[i]);
     if (!e) continue;
+    const double ew = e->w / k, eh = e->h / k;
     double dx = 0;
     if (state_.h == halign::center)
-      dx = -e->w / 2.0;
+      dx = -ew / 2.0;
     else if (state_.h == halign::right)
-      dx = -e->w;
+      dx = -ew;
     const double dy = top + skip * double(i);
     prepare(e->tex.get(), state_.col, state_.alpha);
     if (plain) {
-      const SDL_FRect dst{float(std::round(ax + dx)), float(std::round(ay + dy)), float(e->w),
-                          float(e->h)};
-      choose_sampling(e->tex.get(), e->w, e->h, dst, 0);
+      // On the texel grid, so each texel lands on one real pixel.
+      const SDL_FRect dst{float(std::round((ax + dx) * k) / k),
+                          float(std::round((ay + dy) * k) / k), float(ew), float(eh)};
+      choose_sampling(e->tex.get(), ew, eh, dst, 0, k);
       count_rect(dst);
       SDL_RenderCopyF(renderer_, e->tex.get(), nullptr, &dst);
       continue;
     }
     // Scaled and turned about the anchor point.
-    const double left = ax + std::min(dx * xscale, (dx + e->w) * xscale);
-    const double topy = ay + std::min(dy * yscale, (dy + e->h) * yscale);
-    const SDL_FRect dst{float(left), float(topy), float(e->w * std::abs(xscale)),
-                        float(e->h * std::abs(yscale))};
+    const double left = ax + std::min(dx * xscale, (dx + ew) * xscale);
+    const double topy = ay + std::min(dy * yscale, (dy + eh) * yscale);
+    const SDL_FRect dst{float(left), float(topy), float(ew * std::abs(xscale)),
+                        float(eh * std::abs(yscale))};
     const SDL_FPoint centre{float(ax - left), float(ay - topy)};
     int flip = SDL_FLIP_NONE;
     if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
-    choose_sampling(e->tex.get(), e->w, e->h, dst, angle);
+    choose_sampling(e->tex.get(), ew, eh, dst, angle, k);
     count_rect(dst);
     SDL_RenderCopyExF(renderer_, e->tex.get(), nullptr, &dst, -angle, &centre,
                       SDL_RendererFlip(flip));
@@ -608,8 +675,10 @@ canvas_id sdl_gfx::canvas_create(int w, int h) {
     h = std::max(1, h);
   }
   if (!renderer_) return no_canvas;
-  texture_ptr tex(
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  // At the paint scale, so what is drawn into it keeps the screen's sharpness.
+  texture_ptr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    image::scaled_size(w, paint_scale_),
+                                    image::scaled_size(h, paint_scale_)));
   if (!tex) {
     log_line("Cannot make a canvas of " + std::to_string(w) + "x" + std::to_string(h) + ": " +
              SDL_GetError());
@@ -638,7 +707,10 @@ void sdl_gfx::set_render_target(canvas_id id) {
     if (it != canvas_textures_.end()) tex = it->second.get();
   }
   SDL_SetRenderTarget(renderer_, tex);
-  if (!tex) SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  if (!tex)
+    SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  else
+    SDL_RenderSetScale(renderer_, float(paint_scale_), float(paint_scale_));
 }
 
 void sdl_gfx::canvas_free(canvas_id id) {
@@ -669,7 +741,7 @@ void sdl_gfx::canvas_reset() {
 }
 
 void sdl_gfx::canvas_clear(colour c, double alpha) {
-  if (!renderer_ || unseen()) return;
+  if (!renderer_ || !drawing_seen()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, to_byte(alpha));
   SDL_RenderClear(renderer_);
@@ -677,7 +749,7 @@ void sdl_gfx::canvas_clear(colour c, double alpha) {
 
 void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, double yscale,
                           colour tint, double alpha) {
-  if (!canvases_.exists(id) || id == canvases_.current_target() || unseen()) return;
+  if (!canvases_.exists(id) || id == canvases_.current_target() || !drawing_seen()) return;
   SDL_Texture* tex = canvas_textures_[id].get();
   const double w = canvases_.width(id) * xscale, h = canvases_.height(id) * yscale;
   const SDL_FRect dst{float(x + off_x_ + std::min(0.0, w)), float(y + off_y_ + std::min(0.0, h)),
@@ -686,24 +758,25 @@ void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, doubl
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   prepare(tex, tint, alpha);
-  choose_sampling(tex, canvases_.width(id), canvases_.height(id), dst, 0);
+  choose_sampling(tex, canvases_.width(id), canvases_.height(id), dst, 0, paint_scale_);
   count_rect(dst);
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
 void sdl_gfx::canvas_draw_part(canvas_id id, double left, double top, double w, double h, double x,
                                double y, colour tint, double alpha) {
-  if (!canvases_.exists(id) || id == canvases_.current_target() || unseen()) return;
+  if (!canvases_.exists(id) || id == canvases_.current_target() || !drawing_seen()) return;
   const double cw = canvases_.width(id), ch = canvases_.height(id);
   const double cl = std::max(0.0, left), ct = std::max(0.0, top);
   const double cr = std::min(cw, left + w), cb = std::min(ch, top + h);
   if (cr <= cl || cb <= ct) return;
   SDL_Texture* tex = canvas_textures_[id].get();
-  const SDL_Rect src{int(cl), int(ct), int(cr - cl), int(cb - ct)};
+  const double k = paint_scale_;
+  const SDL_Rect src{int(cl * k), int(ct * k), int((cr - cl) * k), int((cb - ct) * k)};
   const SDL_FRect dst{float(x + off_x_ + (cl - left)), float(y + off_y_ + (ct - top)),
                       float(cr - cl), float(cb - ct)};
   prepare(tex, tint, alpha);
-  choose_sampling(tex, src.w, src.h, dst, 0);
+  choose_sampling(tex, src.w / k, src.h / k, dst, 0, k);
   count_rect(dst);
   SDL_RenderCopyF(renderer_, tex, &src, &dst);
 }
@@ -723,6 +796,7 @@ void sdl_gfx::flush_textures() {
 
 bool sdl_gfx::save_png(const std::string& path) {
   if (!renderer_) return false;
+  clear_if_pending();
   const canvas_id t = canvases_.current_target();
   int w = 0, h = 0;
   const bool screen = t == no_canvas;
@@ -733,8 +807,9 @@ bool sdl_gfx::save_png(const std::string& path) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_GetRendererOutputSize(renderer_, &w, &h);
   } else {
-    w = canvases_.width(t);
-    h = canvases_.height(t);
+    // The canvas's own texels.
+    w = image::scaled_size(canvases_.width(t), paint_scale_);
+    h = image::scaled_size(canvases_.height(t), paint_scale_);
   }
   bool ok = false;
   if (w > 0 && h > 0) {

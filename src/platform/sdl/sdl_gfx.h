@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -84,11 +85,17 @@ class sdl_gfx final : public gfx {
   void flush_textures() override;
   bool wants_picture(picture_id pic) const override;
   void take_picture(picture_id pic, image strip) override;
+  double picture_scale() const override { return paint_scale_; }
 
   bool save_png(const std::string& path) override;
 
   // How many line textures the text cache holds (for the benchmarks).
   std::size_t cached_text_count() const { return text_cache_.size(); }
+  // The size in texels of a picture's texture (made if it was not yet), or 0 x 0.
+  std::pair<int, int> picture_texture_size(picture_id pic);
+  // The paint scale for a screen of `output` real pixels a design pixel: a quarter step, from
+  // 1 (a smaller window shows the design's own pixels shrunk) to 4.
+  static double paint_scale_for(double output);
   // The renderer SDL chose ("opengl", "software", ...).
   std::string renderer_name() const;
   // The pixels covered by every copy and shape drawn so far, on the screen and in canvases
@@ -109,15 +116,28 @@ class sdl_gfx final : public gfx {
   };
 
   void init();
+  // Follows the renderer's output size: when the real pixels a design pixel change, every
+  // picture, text and canvas is let go of, to be made again at the new scale.
+  void follow_output_scale();
+  // Real pixels a design pixel on the current target.
+  double render_scale() const { return canvases_.on_screen() ? screen_scale_ : paint_scale_; }
+  const font_set& drawing_fonts() const { return scaled_fonts_ ? *scaled_fonts_ : *fonts_; }
   // Drawing aimed at a screen nobody will see this frame (canvases are always drawn).
   bool unseen() const { return frame_unseen() && canvases_.on_screen(); }
+  // The frame's clear, when it is still to be made and the screen is the target.
+  void clear_if_pending();
+  // Whether a drawing call goes ahead (false when unseen); the screen gets its clear first.
+  bool drawing_seen();
   SDL_Texture* picture_texture(picture_id pic);
   // Makes the picture's texture from its painted strip; null when it cannot.
   SDL_Texture* make_picture_texture(picture_id pic, const image& strip);
   // The texture of one line of text in white; null for an empty line or no font.
   const text_entry* text_texture(font_role role, std::string_view line);
   void prepare(SDL_Texture* tex, colour tint, double alpha);
-  void choose_sampling(SDL_Texture* tex, int src_w, int src_h, const SDL_FRect& dst, double angle);
+  // `design_w` x `design_h` is the copied part's size in design pixels, `texels` the texture's
+  // texels a design pixel.
+  void choose_sampling(SDL_Texture* tex, double design_w, double design_h, const SDL_FRect& dst,
+                       double angle, double texels);
   void apply_draw_blend();
   void geometry(const std::vector<SDL_Vertex>& v, const std::vector<int>* indices = nullptr);
   SDL_Vertex vert(double x, double y, colour c, double alpha) const;
@@ -135,6 +155,10 @@ class sdl_gfx final : public gfx {
 
   SDL_Renderer* renderer_ = nullptr;
   std::shared_ptr<const font_set> fonts_;
+  // The fonts text is drawn with when pictures are painted above 1x; metrics stay the design's.
+  std::unique_ptr<const font_set> scaled_fonts_;
+  double paint_scale_ = 1;
+  double screen_scale_ = 1;
   int logical_w_ = 1366;
   int logical_h_ = 768;
 
@@ -147,6 +171,9 @@ class sdl_gfx final : public gfx {
 
   canvas_table canvases_;
   std::unordered_map<canvas_id, texture_ptr> canvas_textures_;
+
+  bool clear_pending_ = false;
+  colour clear_colour_ = c_black;
 
   bool in_primitive_ = false;
   primitive_kind prim_kind_ = primitive_kind::triangle_list;
