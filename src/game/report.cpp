@@ -23,6 +23,9 @@ std::string state_report(world& w) {
   j["initial_menu"] = gs.initial_menu;
   j["coins"] = gs.coins;
   j["games"] = gs.player_scope.number("stats_games", 0);
+  // Who is signed in, and the maker's game count now and at the last visit to its store.
+  j["player"] = gs.my_fb_id;
+  j["maker_games"] = {{"now", gs.act_games}, {"at_last_visit", gs.prev_games}};
   if (const system_services* sys = w.svc().sys)
     j["window"] = {{"fullscreen", sys->fullscreen()},
                    {"width", sys->window_width()},

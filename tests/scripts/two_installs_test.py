@@ -151,6 +151,27 @@ def write_settings(save, maker, standin, authorised):
         f.write("[SETTINGS]\nmusic = 0\nsfx = 0\n")
 
 
+def admin(args, db, *command):
+    done = subprocess.run([args.server, *command, "--db", db], capture_output=True, text=True,
+                          timeout=30)
+    if done.returncode != 0:
+        fail(f"voltmender-server {' '.join(command)} failed: {done.stderr}")
+
+
+def settings_of(save):
+    """The HALVO section of an install's settings file, as numbers."""
+    values, section = {}, None
+    with open(os.path.join(save, "voltmender.dat")) as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("["):
+                section = line.strip("[]")
+            elif section == "HALVO" and "=" in line:
+                key, value = (part.strip() for part in line.split("=", 1))
+                values[key] = int(float(value.strip('"')))
+    return values
+
+
 def both(args, *runs):
     """Runs games side by side, each (save folder, frames, extra arguments); their logs."""
     games = []
@@ -251,10 +272,33 @@ def main():
         # Both installs play at once, as two devices of one player would: first each signs in
         # (the stored sign-in renews itself at start, by the device code the first time), then
         # each wins its own level, then each starts again and takes in what the other sent.
+        admin(args, db, "news", "12", "3", "Hola", "Hello")
+        admin(args, db, "games", "7")
         both(args, (a, 600, ()), (b, 600, ()))
+        # The first news ever and the first game count are only recorded.
+        for save in (a, b):
+            halvo = settings_of(save)
+            if (halvo.get("last_mess"), halvo.get("previous_games")) != (12, 7):
+                fail(f"the first start-up recorded news and count as {halvo}")
         both(args, (a, 1200, ("--level", "0", "--script", os.path.join(args.scripts, "win0.txt"))),
              (b, 1200, ("--level", "6", "--script", os.path.join(args.scripts, "keys6.txt"))))
+        # A newer message, shown at the next start-up of each (in a box over the title, so it is
+        # not asked for while a level plays), and two new games of the maker.
+        admin(args, db, "news", "13", "2", "Hola otra vez", "Hello again")
+        admin(args, db, "games", "9")
         log_a, log_b = both(args, (a, 600, ()), (b, 600, ()))
+
+        # The newer message was shown, once more to come; the badge counts the two new games.
+        for save in (a, b):
+            halvo = settings_of(save)
+            if (halvo.get("last_mess"), halvo.get("last_mess_count")) != (13, 1):
+                fail(f"after two showings of message 13 the settings hold {halvo}")
+            with open(os.path.join(save, "report.json")) as f:
+                report = json.load(f)
+            if report["player"] != int(PLAYER_ID) or report["maker_games"] != {
+                    "now": 9, "at_last_visit": 7}:
+                fail(f"the last start-up's player and count are {report}")
+        print("news shown as often as asked, the badge counts the new games", flush=True)
 
         for name, save, log in (("A", a, log_a), ("B", b, log_b)):
             s = stored(save)
