@@ -275,7 +275,8 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   {
     world w(svc, opts.seed);
     w.places = places;
-    social_net.show_code = [&w](const std::string& text) { w.show_message(text); };
+    social_net.show_code = [&w](const std::string& text) { return w.show_message(text); };
+    social_net.withdraw_code = [&w](int box) { w.withdraw_message(box); };
     frames_of = &w;
 
     std::vector<script_event> script;
@@ -329,6 +330,7 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
     if (w.before_exit && code == 0) w.before_exit(w);
     if (code == 0) code = w.exit_code;
     social_net.show_code = nullptr;
+    social_net.withdraw_code = nullptr;
     frames_of = nullptr;
     log_run_figures(frames_run, double(SDL_GetPerformanceCounter() - started) / double(freq),
                     window_gfx.get());

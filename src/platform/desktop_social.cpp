@@ -166,7 +166,8 @@ void desktop_social::on_code(const http_reply& r) {
   next_poll_ = now() + interval_;
   phase_ = phase::waiting;
   // "#" breaks the line in every drawn text.
-  if (show_code) show_code("To sign in, open#" + uri + "#and enter the code#" + user_code);
+  if (show_code)
+    code_box_ = show_code("To sign in, open#" + uri + "#and enter the code#" + user_code);
 }
 
 void desktop_social::on_token(const http_reply& r) {
@@ -180,6 +181,7 @@ void desktop_social::on_token(const http_reply& r) {
       log_line("Social sign-in: the sign-in could not be kept for the next run");
     phase_ = phase::none;
     status_ = "AUTHORISED";
+    take_back_code();
     return;
   }
   const std::string error = r.status == -1 ? std::string() : text_in(j, "error");
@@ -216,7 +218,13 @@ void desktop_social::on_profile(const http_reply& r, int event_id, std::vector<a
   out.push_back(std::move(ev));
 }
 
+void desktop_social::take_back_code() {
+  if (code_box_ > 0 && withdraw_code) withdraw_code(code_box_);
+  code_box_ = -1;
+}
+
 void desktop_social::finish(const std::string& status) {
+  take_back_code();
   phase_ = phase::none;
   flow_request_ = -1;
   device_code_.clear();

@@ -20,8 +20,10 @@ class desktop_social final : public social {
  public:
   desktop_social(http& web, std::unique_ptr<token_store> store, std::function<double()> clock = {});
 
-  // Shows the player where to sign in and with which code: an in-game message box.
-  std::function<void(const std::string& text)> show_code;
+  // Shows the player where to sign in and with which code (an in-game message box), and takes
+  // the box back once the sign-in has its answer, so the player need not close a stale code.
+  std::function<int(const std::string& text)> show_code;
+  std::function<void(int box)> withdraw_code;
 
   void init(const social_config& config) override;
   std::string status() const override { return status_; }
@@ -44,6 +46,8 @@ class desktop_social final : public social {
   void on_token(const http_reply& r);
   void on_profile(const http_reply& r, int event_id, std::vector<async_event>& out);
   void finish(const std::string& status);
+  void take_back_code();
+  int code_box_ = -1;  // the message box showing the code, while it is shown
   double now() const { return clock_(); }
 
   http& web_;

@@ -63,6 +63,14 @@ int world::ask_integer(const std::string& text, int def) {
   return p.id;
 }
 
+void world::withdraw_message(int id) {
+  std::erase_if(prompt_queue_, [id](const pending_prompt& p) {
+    return p.id == id && p.k == pending_prompt::kind::message;
+  });
+  if (prompt_ && prompt_->id == id && prompt_->k == pending_prompt::kind::message)
+    answer_prompt(true);
+}
+
 void world::answer_prompt(bool yes) {
   if (!prompt_) return;
   async_event ev;

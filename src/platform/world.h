@@ -193,6 +193,9 @@ class world {
   int ask_yes_no(const std::string& text);
   int ask_integer(const std::string& text, int def);
   const pending_prompt* prompt() const { return prompt_ ? &*prompt_ : nullptr; }
+  // Takes back a message box that has lost its point (shown or still queued): it closes as if
+  // its OK were pressed. Other boxes and an unknown id are left alone.
+  void withdraw_message(int id);
 
  private:
   struct part_base {

@@ -117,9 +117,14 @@ struct driver {
   desktop_social net{web, std::make_unique<file_token_store>(token_path), [this] { return now; }};
   std::vector<async_event> events;
   std::vector<std::string> shown;
+  std::vector<int> withdrawn;
 
   driver() {
-    net.show_code = [this](const std::string& t) { shown.push_back(t); };
+    net.show_code = [this](const std::string& t) {
+      shown.push_back(t);
+      return int(shown.size());
+    };
+    net.withdraw_code = [this](int box) { withdrawn.push_back(box); };
   }
 
   template <class F>
@@ -196,6 +201,8 @@ TEST(desktop_social, TheDeviceGrantFollowsTheNetworksAnswersToItsEnd) {
     EXPECT_EQ(d.net.status(), c.status);
     ASSERT_EQ(d.shown.size(), 1u);
     EXPECT_NE(d.shown[0].find("http://127.0.0.1/device"), std::string::npos);
+    // Whatever the end, the code's box has had its day.
+    EXPECT_EQ(d.withdrawn, std::vector<int>{1});
     EXPECT_EQ(d.poll_gaps(), c.gaps);
     EXPECT_EQ(d.net.poll_interval(), c.interval_after);
     const bool authorised = std::string(c.status) == "AUTHORISED";

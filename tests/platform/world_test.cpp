@@ -312,6 +312,30 @@ class listener final : public entity {
   void async(const async_event& ev) override { got.push_back(ev); }
 };
 
+TEST_F(world_test, a_withdrawn_message_closes_or_leaves_the_queue_and_nothing_else_moves) {
+  auto* l = game.w().create<listener>(0, 0);
+  const int question = game.w().ask_yes_no("Delete the level?");
+  const int first = game.w().show_message("first");
+  const int second = game.w().show_message("second");
+  game.w().withdraw_message(question);  // not a message: it stays
+  game.w().withdraw_message(first);     // still queued: it never shows
+  ASSERT_NE(game.w().prompt(), nullptr);
+  EXPECT_EQ(game.w().prompt()->id, question);
+  game.key(key_back);
+  game.run(1);
+  ASSERT_NE(game.w().prompt(), nullptr);
+  EXPECT_EQ(game.w().prompt()->id, second);
+  game.w().withdraw_message(second);  // shown: it closes as if its OK were pressed
+  game.w().withdraw_message(9999);
+  game.run(1);
+  EXPECT_EQ(game.w().prompt(), nullptr);
+  ASSERT_EQ(l->got.size(), 2u);
+  EXPECT_EQ(l->got[0].id, question);
+  EXPECT_EQ(l->got[0].status, 0);
+  EXPECT_EQ(l->got[1].id, second);
+  EXPECT_EQ(l->got[1].status, 1);
+}
+
 TEST_F(world_test, an_integer_prompt_returns_the_typed_number) {
   auto* l = game.w().create<listener>(0, 0);
   const int id = game.w().ask_integer("Level number", 12);
