@@ -42,7 +42,10 @@ std::vector<std::pair<int, int>> reachable_teleport_entries(const sim_state& s) 
   }
   auto tied_to_lever = [&](const sim_element& e) {
     if (e.tie == no_tie) return false;
-    const int at = s.grid[std::size_t(cell_index(e.tie & 15, (e.tie >> 4) & 15))];
+    // A tie byte names a cell as column + 16 × row; one off the board ties to nothing.
+    const int column = e.tie & 15, row = (e.tie >> 4) & 15;
+    if (column >= board_columns || row >= board_rows) return false;
+    const int at = s.grid[std::size_t(cell_index(column, row))];
     return at >= 0 && s.el[std::size_t(at)].code == tc_lever;
   };
   std::vector<std::pair<int, int>> entries;

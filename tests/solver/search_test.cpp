@@ -130,6 +130,15 @@ TEST(teleports, a_loop_through_teleports_alone_is_an_error_only_where_a_beam_can
   const solver::board_report apart = solver::read_board(write_level(shut));
   for (const std::string& e : apart.errors) EXPECT_EQ(e.find("round"), std::string::npos) << e;
   EXPECT_FALSE(apart.errors.empty()) << "three of a colour stay an error of their own";
+
+  // Ties name a cell as column + 16 × row, so a byte can name cells off the board: the walk
+  // that looks for levers behind them treats those as tied to nothing (it read past the board).
+  for (const int off_board : {0xF3, 0x9E, 0x0F, 0xFF - 1}) {
+    std::vector<element_record> tied = loop;
+    tied.push_back(piece(1, 2, tc_mirror, 0, 0, off_board));
+    const solver::board_report read = solver::read_board(write_level(tied));
+    EXPECT_FALSE(read.errors.empty()) << off_board;
+  }
 }
 
 // A playground on the real game with the rotate buttons, for plans played by taps and holds.
