@@ -144,25 +144,8 @@ void contact_button::release() {
   w().svc().sys->open_url(contact_link(int(frame)));
 }
 
-void mb_rate::create() {
-  frame::create();
-  depth = depth_control;
-  title = message(w(), 184);
-  title_col = c_cyan;
-  gfx& g = w().g();
-  g.set_font(title_fnt);
-  width = g.text_width(title) + 40;
-  g.set_font(font_role::menu);
-  height = 130;
-  title_vert_adj = 10;
-  pressed = 0;
-}
+std::string mb_rate::label() const { return message(w(), 184); }
 
-void mb_rate::step() {
-  const pointer_state& p = w().pointer();
-  if (truthy(pressed) && !p.held) w().svc().sys->open_url(store_link(w()));
-  const bool inside = p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-  pressed = inside && p.held ? 1 : 0;
-}
+void mb_rate::clicked() { w().svc().sys->open_url(store_link(w())); }
 
 }  // namespace vm::game

@@ -34,12 +34,10 @@ class contact_button final : public entity {
   void release() override;
 };
 
-class mb_rate final : public frame {
- public:
-  double pressed = 0;
-
-  void create() override;
-  void step() override;
+class mb_rate final : public frame_button {
+ protected:
+  std::string label() const override;
+  void clicked() override;
 };
 
 // The address a contact button of frame n opens.

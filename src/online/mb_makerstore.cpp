@@ -31,26 +31,9 @@ void draw_new_games_badge(world& w, gfx& g, double x, double y, double text_dy) 
   g.set_font(font_role::menu);
 }
 
-void mb_makerstore::create() {
-  frame::create();
-  depth = depth_control;
-  title = message(w(), 183);
-  title_col = c_cyan;
-  gfx& g = w().g();
-  g.set_font(title_fnt);
-  width = g.text_width(title) + 40;
-  g.set_font(font_role::menu);
-  height = 130;
-  title_vert_adj = 10;
-  pressed = 0;
-}
+std::string mb_makerstore::label() const { return message(w(), 183); }
 
-void mb_makerstore::step() {
-  const pointer_state& p = w().pointer();
-  if (truthy(pressed) && !p.held) open_maker_store(w());
-  const bool inside = p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-  pressed = inside && p.held ? 1 : 0;
-}
+void mb_makerstore::clicked() { open_maker_store(w()); }
 
 void mb_makerstore::draw(gfx& g) {
   draw_panel(g);

@@ -7,13 +7,13 @@
 namespace vm::game {
 
 // Pressed like the rate button beside it: a press that ends inside opens the page.
-class mb_makerstore final : public frame {
+class mb_makerstore final : public frame_button {
  public:
-  double pressed = 0;
-
-  void create() override;
-  void step() override;
   void draw(gfx& g) override;
+
+ protected:
+  std::string label() const override;
+  void clicked() override;
 };
 
 // Opens the maker's page in the running system's app store; the games counted so far are

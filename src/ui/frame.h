@@ -34,6 +34,21 @@ class frame : public entity {
 // a menu switch or boxed switch does not flip.
 class blocking_panel : public frame {};
 
+// A frame that is a button: its title is its label in cyan, 10 below the usual title line, and
+// it is as wide as that title plus 40 and 130 high. `clicked` runs when the pointer button comes
+// up after being held inside it on the frame before.
+class frame_button : public frame {
+ public:
+  double pressed = 0;
+
+  void create() override;
+  void step() override;
+
+ protected:
+  virtual std::string label() const = 0;
+  virtual void clicked() = 0;
+};
+
 // Creates a frame at (x, y) with `width` w and `height` h.
 frame* create_frame(world& w, double x, double y, double width, double height);
 
