@@ -17,21 +17,6 @@ using namespace vm::server::testing;
 constexpr int clients = 50;
 constexpr int uploads_per_client = 60;
 
-std::string encode(const std::string& s) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : s) {
-    if (std::isalnum(c) || c == '_' || c == '-' || c == '.') {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 // A copy the size of a whole game: three packs of eight robots of ten levels.
 std::string full_copy(int round) {
   nlohmann::ordered_json j = {{"version", 8}, {"Last_opened_pack", 1}};

@@ -15,21 +15,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string encode(const std::string& s) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string form(const std::string& copy, const std::string& id) {
   return "sc=" + encode(copy) + "&fb=" + id;
 }

@@ -18,6 +18,9 @@
 
 namespace vm::server::testing {
 
+// Percent-encodes a text for a form body as the game does (RFC 3986's unreserved kept).
+std::string encode(const std::string& s);
+
 // Tokens and the players they belong to; "graph-down" stands for a graph that does not answer.
 class table_verifier final : public token_verifier {
  public:
