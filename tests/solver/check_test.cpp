@@ -293,7 +293,11 @@ class shipped_level : public testing::TestWithParam<int> {};
 
 TEST_P(shipped_level, is_sound_and_proven_solvable_at_one_hundred_percent) {
   const int n = GetParam();
-  const level_result r = check_level(test::shipped_places(), n);
+  // The board budget decides what is proven; the clock would make the verdict hang on the
+  // machine's speed (a sanitized build on two loaded cores takes minutes on the largest).
+  search_limits limits;
+  limits.max_seconds = 3600;
+  const level_result r = check_level(test::shipped_places(), n, limits);
   EXPECT_TRUE(r.errors.empty()) << result_line(r);
   EXPECT_TRUE(r.warnings.empty()) << "level " << n << ": " << r.warnings.front();
   EXPECT_EQ(r.outcome, verdict::solved) << result_line(r);
