@@ -103,6 +103,27 @@ soak: build
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BUILD)/voltmender-monkey \
 	  --frames $(SOAK_FRAMES) --seed $(SEED)
 
+# The web build: the game compiled to WebAssembly in $(WEB_BUILD), with its page, its content
+# files and its fonts; make serve-web serves it on HOST (loopback unless told) at PORT.
+WEB_BUILD ?= build-web
+HOST ?= 127.0.0.1
+PORT ?= 8000
+# Emscripten's JavaScript tools find Debian's node modules only here.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+.PHONY: web web-deps serve-web
+web-deps:
+	@scripts/install-web-deps $(WEB_BUILD)/deps
+
+$(WEB_BUILD)/CMakeCache.txt: | web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+
+web: web-deps $(WEB_BUILD)/CMakeCache.txt
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target voltmender
+
+serve-web: web
+	@echo "Serving $(WEB_BUILD) on http://$(HOST):$(PORT)/"
+	python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB_BUILD)
+
 format:
 	find src tests bench tools fuzz server -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 

@@ -2,8 +2,12 @@
 #include "platform/app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <SDL_image.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +18,6 @@
 #include <map>
 #include <memory>
 
-#include "platform/curl_http.h"
 #include "platform/desktop_social.h"
 #include "platform/files.h"
 #include "platform/headless/fake_services.h"
@@ -25,10 +28,15 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_gfx.h"
 #include "platform/sdl/sdl_system.h"
-#include "platform/systemd_notifications.h"
-#include "platform/thread_jobs.h"
 #include "platform/token_store.h"
 #include "platform/world.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/fetch_http.h"
+#else
+#include "platform/curl_http.h"
+#include "platform/systemd_notifications.h"
+#include "platform/thread_jobs.h"
+#endif
 
 namespace vm {
 namespace {
@@ -152,6 +160,10 @@ bool pump_events(SDL_Renderer* renderer, world& w, gfx& g) {
 }
 
 std::string default_save_dir() {
+#ifdef __EMSCRIPTEN__
+  // The page mounts its IndexedDB-backed folder here before the game starts.
+  return "/saves";
+#endif
   std::string dir = ".";
   if (char* p = SDL_GetPrefPath("Voltmender", "Voltmender")) {
     dir = p;
@@ -185,24 +197,76 @@ void log_run_figures(std::int64_t frames, double seconds, const sdl_gfx* window_
   log_line(line);
 }
 
-}  // namespace
+// One run of the game, from start-up to the last frame. The desktop calls frame() in a loop of
+// its own; the browser calls it from its animation frames, so nothing here may block.
+class app_run final {
+ public:
+  app_run(const app_options& opts, const std::function<void(world&, const app_options&)>& setup);
+  ~app_run();
+  app_run(const app_run&) = delete;
+  app_run& operator=(const app_run&) = delete;
 
-int run_app(const app_options& opts, const std::function<void(world&, const app_options&)>& setup) {
-  if (opts.headless) {
+  // Events, the script's input, one step and one draw; false once the run is over. A frame
+  // marked unseen leaves the window's pixels undrawn (a frame run to catch up with the clock).
+  bool frame(bool seen = true);
+  // The before-exit handler and the run's figures; returns the exit code. Call once.
+  int finish();
+  bool paced() const { return !opts_.headless || opts_.realtime; }
+
+ private:
+  app_options opts_;
+  int code_ = 0;
+  bool sdl_started_ = false;
+  std::unique_ptr<headless_kit> kit_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<sdl_gfx> window_gfx_;
+  std::unique_ptr<sdl_audio> device_audio_;
+  std::unique_ptr<http> web_;
+  std::unique_ptr<http> social_web_;
+  std::unique_ptr<jobs> work_;
+  std::unique_ptr<sdl_system> sys_;
+  std::unique_ptr<desktop_social> social_net_;
+  std::unique_ptr<notifications> notify_;
+  fake_analytics stats_;
+  std::unique_ptr<world> world_;
+  std::vector<script_event> script_;
+  std::size_t script_pos_ = 0;
+  std::multimap<std::int64_t, std::string> shots_;
+  std::int64_t n_ = 1;
+  std::int64_t frames_run_ = 0;
+  Uint64 started_ = 0;
+};
+
+std::unique_ptr<http> make_web() {
+#ifdef __EMSCRIPTEN__
+  return std::make_unique<fetch_http>();
+#else
+  return std::make_unique<curl_http>();
+#endif
+}
+
+app_run::app_run(const app_options& opts,
+                 const std::function<void(world&, const app_options&)>& setup)
+    : opts_(opts) {
+  if (opts_.headless) {
     // Headless runs draw with the software renderer into memory and play no sound.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     log_line(std::string("SDL could not start: ") + SDL_GetError());
-    return 1;
+    code_ = 1;
+    return;
   }
+  sdl_started_ = true;
   if (TTF_Init() != 0) log_line(std::string("SDL_ttf could not start: ") + TTF_GetError());
+#ifndef __EMSCRIPTEN__
   IMG_Init(IMG_INIT_PNG);
+#endif
 
   file_places places;
-  places.save_dir = opts.save_dir.empty() ? default_save_dir() : opts.save_dir;
-  places.data_dir = opts.data_dir.empty() ? default_data_dir() : opts.data_dir;
+  places.save_dir = opts_.save_dir.empty() ? default_save_dir() : opts_.save_dir;
+  places.data_dir = opts_.data_dir.empty() ? default_data_dir() : opts_.data_dir;
   places.working_dir = ".";
   if (!make_dirs(places.save_dir)) log_line("Cannot create the save folder " + places.save_dir);
   log_open_file(join_path(places.save_dir, "voltmender.log"));
@@ -210,140 +274,207 @@ int run_app(const app_options& opts, const std::function<void(world&, const app_
   // Headless, the kit draws with the software renderer into memory and plays no sound; the
   // run keeps its real web requests, system services and save folder, so it can be driven
   // against a real server.
-  std::unique_ptr<headless_kit> kit;
-  SDL_Window* window = nullptr;
-  std::unique_ptr<sdl_gfx> window_gfx;
-  std::unique_ptr<sdl_audio> device_audio;
-  if (opts.headless) {
-    kit = std::make_unique<headless_kit>(pixels::real, design_w, design_h);
+  if (opts_.headless) {
+    kit_ = std::make_unique<headless_kit>(pixels::real, design_w, design_h);
   } else {
     // The first window fits the display it opens on, in the design's shape.
     const SDL_Rect fit = fitted_window(0, design_w, design_h);
-    window = SDL_CreateWindow("Voltmender", fit.x, fit.y, fit.w, fit.h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
+    window_ = SDL_CreateWindow("Voltmender", fit.x, fit.y, fit.w, fit.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
       log_line(std::string("Cannot open the window: ") + SDL_GetError());
-      return 1;
+      code_ = 1;
+      return;
     }
-    window_gfx = std::make_unique<sdl_gfx>(window);
+    window_gfx_ = std::make_unique<sdl_gfx>(window_);
     // What the player's frame rate stands on: a software rasteriser behind "opengl" costs far
     // more than a GPU, so reports of slow play need it.
-    log_line("Renderer: " + window_gfx->renderer_name());
-    device_audio = std::make_unique<sdl_audio>();
+    log_line("Renderer: " + window_gfx_->renderer_name());
+    device_audio_ = std::make_unique<sdl_audio>();
   }
-  gfx& graphics = kit ? kit->graphics() : *window_gfx;
-  SDL_Renderer* renderer = window_gfx ? window_gfx->renderer() : nullptr;
+  gfx& graphics = kit_ ? kit_->graphics() : *window_gfx_;
 
-  curl_http web;
-  // Headless runs keep the results in fixed frames, as the tests do.
-  std::unique_ptr<jobs> work;
-  if (opts.headless)
-    work = std::make_unique<sliced_jobs>();
+  web_ = make_web();
+  // Headless runs keep the results in fixed frames, as the tests do; the browser has no
+  // threads, so its jobs run in slices too.
+#ifdef __EMSCRIPTEN__
+  work_ = std::make_unique<sliced_jobs>();
+#else
+  if (opts_.headless)
+    work_ = std::make_unique<sliced_jobs>();
   else
-    work = std::make_unique<thread_jobs>();
-  sdl_system sys(window);
+    work_ = std::make_unique<thread_jobs>();
+#endif
+  sys_ = std::make_unique<sdl_system>(window_);
   // The social sign-in has a web service of its own, so its replies never reach the game's
   // entities; headless runs sign in too, so two of them can share one player's progress.
   // Its waits between polls count frames, as every wait of the game does, so a headless run
   // that outpaces the clock still polls at the pace the network asked for.
-  curl_http social_web;
-  const world* frames_of = nullptr;
+  social_web_ = make_web();
   const double started_at = double(std::time(nullptr));
-  desktop_social social_net(
-      social_web, open_token_store(places.save_dir), [&frames_of, started_at] {
-        return started_at + (frames_of ? double(frames_of->frame_count()) / frame_rate : 0.0);
+  social_net_ = std::make_unique<desktop_social>(
+      *social_web_, open_token_store(places.save_dir), [this, started_at] {
+        return started_at + (world_ ? double(world_->frame_count()) / frame_rate : 0.0);
       });
-  // Reminders are user timers of systemd; the desktop has no analytics account, and the fake
-  // keeps the answers a device without one gives.
-  systemd_notifications notify(sys);
-  fake_analytics stats;
+  // Reminders are user timers of systemd on the desktop; the desktop has no analytics account,
+  // and the fake keeps the answers a device without one gives.
+#ifdef __EMSCRIPTEN__
+  notify_ = std::make_unique<fake_notifications>();
+#else
+  notify_ = std::make_unique<systemd_notifications>(*sys_);
+#endif
 
   services svc;
-  if (kit) svc = kit->svc();
+  if (kit_) svc = kit_->svc();
   svc.graphics = &graphics;
-  svc.sound = kit ? static_cast<audio*>(&kit->sound()) : device_audio.get();
-  svc.web = &web;
-  svc.work = work.get();
-  svc.sys = &sys;
-  svc.social_net = &social_net;
-  if (!kit) {
-    svc.notify = &notify;
-    svc.stats = &stats;
+  svc.sound = kit_ ? static_cast<audio*>(&kit_->sound()) : device_audio_.get();
+  svc.web = web_.get();
+  svc.work = work_.get();
+  svc.sys = sys_.get();
+  svc.social_net = social_net_.get();
+  if (!kit_) {
+    svc.notify = notify_.get();
+    svc.stats = &stats_;
   }
 
-  int code = 0;
-  {
-    world w(svc, opts.seed);
-    w.places = places;
-    social_net.show_code = [&w](const std::string& text) { return w.show_message(text); };
-    social_net.withdraw_code = [&w](int box) { w.withdraw_message(box); };
-    frames_of = &w;
+  world_ = std::make_unique<world>(svc, opts_.seed);
+  world_->places = places;
+  social_net_->show_code = [this](const std::string& text) { return world_->show_message(text); };
+  social_net_->withdraw_code = [this](int box) { world_->withdraw_message(box); };
 
-    std::vector<script_event> script;
-    if (!opts.script.empty()) {
-      // A script is what the run was asked to play: without it the run would prove nothing.
-      if (auto text = read_file(opts.script)) {
-        script = parse_script(*text);
-      } else {
-        const std::string refusal = read_refusal(opts.script);
-        log_line("Cannot read the input script " + opts.script + ": " +
-                 (refusal.empty() ? std::string(std::strerror(errno)) : refusal));
-        code = 1;
-      }
+  if (!opts_.script.empty()) {
+    // A script is what the run was asked to play: without it the run would prove nothing.
+    if (auto text = read_file(opts_.script)) {
+      script_ = parse_script(*text);
+    } else {
+      const std::string refusal = read_refusal(opts_.script);
+      log_line("Cannot read the input script " + opts_.script + ": " +
+               (refusal.empty() ? std::string(std::strerror(errno)) : refusal));
+      code_ = 1;
     }
-    std::multimap<std::int64_t, std::string> shots(opts.screenshots.begin(),
-                                                   opts.screenshots.end());
-
-    if (code == 0) setup(w, opts);
-
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 tick = freq / 60;
-    Uint64 next = SDL_GetPerformanceCounter();
-    const Uint64 started = next;
-    std::int64_t frames_run = 0;
-    std::size_t script_pos = 0;
-    for (std::int64_t n = 1; code == 0 && (opts.frames < 0 || n <= opts.frames);
-         ++n, ++frames_run) {
-      if (!pump_events(renderer, w, graphics)) break;
-      while (script_pos < script.size() && script[script_pos].frame <= n)
-        w.queue_input(script[script_pos++].ev);
-      auto [first, last] = shots.equal_range(n);
-      for (auto it = first; it != last; ++it) w.screenshot_this_frame(it->second);
-      w.frame();
-      if (kit) kit->end_frame();
-      if (first != last && !w.last_screenshot_ok()) {
-        log_line("Cannot write the screenshot of frame " + std::to_string(n) + " to " +
-                 std::prev(last)->second);
-        w.exit_code = 1;
-        break;
-      }
-      if (sys.end_requested() || w.exit_code != 0) break;
-      if (!opts.headless || opts.realtime) {
-        next += tick;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next)
-          SDL_Delay(Uint32((next - now) * 1000 / freq));
-        else if (now - next > freq / 4)
-          next = now;  // far behind: run slower, never skip
-      }
-    }
-    if (w.before_exit && code == 0) w.before_exit(w);
-    if (code == 0) code = w.exit_code;
-    social_net.show_code = nullptr;
-    social_net.withdraw_code = nullptr;
-    frames_of = nullptr;
-    log_run_figures(frames_run, double(SDL_GetPerformanceCounter() - started) / double(freq),
-                    window_gfx.get());
   }
-  window_gfx.reset();
-  device_audio.reset();
-  kit.reset();
-  if (window) SDL_DestroyWindow(window);
-  IMG_Quit();
-  TTF_Quit();
-  SDL_Quit();
+  shots_.insert(opts_.screenshots.begin(), opts_.screenshots.end());
+
+  if (code_ == 0) setup(*world_, opts_);
+  started_ = SDL_GetPerformanceCounter();
+}
+
+bool app_run::frame(bool seen) {
+  if (code_ != 0 || !world_ || (opts_.frames >= 0 && n_ > opts_.frames)) return false;
+  world& w = *world_;
+  gfx& graphics = kit_ ? kit_->graphics() : *window_gfx_;
+  if (!pump_events(window_gfx_ ? window_gfx_->renderer() : nullptr, w, graphics)) return false;
+  while (script_pos_ < script_.size() && script_[script_pos_].frame <= n_)
+    w.queue_input(script_[script_pos_++].ev);
+  auto [first, last] = shots_.equal_range(n_);
+  for (auto it = first; it != last; ++it) w.screenshot_this_frame(it->second);
+  // Only the window's frames are ever unseen; headless ones decide that for themselves.
+  if (window_gfx_) window_gfx_->skip_unseen_frames(!seen);
+  w.frame();
+  if (kit_) kit_->end_frame();
+  const std::int64_t n = n_++;
+  if (first != last && !w.last_screenshot_ok()) {
+    log_line("Cannot write the screenshot of frame " + std::to_string(n) + " to " +
+             std::prev(last)->second);
+    w.exit_code = 1;
+    return false;
+  }
+  if (sys_->end_requested() || w.exit_code != 0) return false;
+  ++frames_run_;
+  return true;
+}
+
+int app_run::finish() {
+  if (world_ && code_ == 0) {
+    if (world_->before_exit) world_->before_exit(*world_);
+    code_ = world_->exit_code;
+  }
+  if (sdl_started_)
+    log_run_figures(
+        frames_run_,
+        double(SDL_GetPerformanceCounter() - started_) / double(SDL_GetPerformanceFrequency()),
+        window_gfx_.get());
+  return code_;
+}
+
+app_run::~app_run() {
+  if (social_net_) {
+    social_net_->show_code = nullptr;
+    social_net_->withdraw_code = nullptr;
+  }
+  world_.reset();
+  window_gfx_.reset();
+  device_audio_.reset();
+  kit_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdl_started_) {
+#ifndef __EMSCRIPTEN__
+    IMG_Quit();
+#endif
+    TTF_Quit();
+    SDL_Quit();
+  }
   log_close_file();
-  return code;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's animation frames drive the game: each runs as many game frames as the clock
+// says are due since the last (60 a second whatever the display's rate), drawing only the last
+// of them. A page more than a quarter second behind drops the debt and runs slower instead.
+struct browser_loop {
+  std::unique_ptr<app_run> run;
+  double started_ms = 0;
+  std::int64_t frames_done = 0;
+};
+
+void browser_frame(void* arg) {
+  auto& loop = *static_cast<browser_loop*>(arg);
+  constexpr std::int64_t most_behind = frame_rate / 4;
+  const double now_ms = emscripten_get_now();
+  std::int64_t due =
+      std::int64_t((now_ms - loop.started_ms) * frame_rate / 1000.0) + 1 - loop.frames_done;
+  if (due > most_behind) {
+    loop.frames_done += due - most_behind;
+    due = most_behind;
+  }
+  for (std::int64_t i = 0; i < due; ++i) {
+    ++loop.frames_done;
+    if (!loop.run->frame(i + 1 == due)) {
+      loop.run->finish();
+      emscripten_cancel_main_loop();
+      loop.run.reset();
+      return;
+    }
+  }
+}
+#endif
+
+}  // namespace
+
+int run_app(const app_options& opts, const std::function<void(world&, const app_options&)>& setup) {
+#ifdef __EMSCRIPTEN__
+  // The page lives on after main returns: the run is kept for the browser's frames to drive.
+  static browser_loop loop;
+  loop.run = std::make_unique<app_run>(opts, setup);
+  loop.started_ms = emscripten_get_now();
+  emscripten_set_main_loop_arg(browser_frame, &loop, 0, 1);
+  return 0;
+#else
+  app_run run(opts, setup);
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 tick = freq / 60;
+  Uint64 next = SDL_GetPerformanceCounter();
+  while (run.frame()) {
+    if (!run.paced()) continue;
+    next += tick;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now < next)
+      SDL_Delay(Uint32((next - now) * 1000 / freq));
+    else if (now - next > freq / 4)
+      next = now;  // far behind: run slower, never skip
+  }
+  return run.finish();
+#endif
 }
 
 }  // namespace vm

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -45,8 +46,17 @@ std::optional<double> parse_real(const std::string& value) {
   if (t.empty()) return std::nullopt;
   double v = 0;
   const char* end = t.data() + t.size();
+#ifdef __EMSCRIPTEN__
+  // The web build's standard library has no from_chars for reals; strtod in the C locale (the
+  // browser's only one) reads the same numbers once hexadecimal ones are refused as it does.
+  if (t.find_first_of("xX") != std::string::npos) return std::nullopt;
+  char* stop = nullptr;
+  v = std::strtod(t.c_str(), &stop);
+  if (stop != end || !std::isfinite(v)) return std::nullopt;
+#else
   const auto [ptr, ec] = std::from_chars(t.data(), end, v, std::chars_format::general);
   if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+#endif
   return v;
 }
 
