@@ -19,6 +19,11 @@
 
 #include "platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's JavaScript (web/runtime.js) writes the save folder back to IndexedDB.
+extern "C" void vm_persist_saves();
+#endif
+
 namespace vm {
 namespace {
 
@@ -122,12 +127,18 @@ bool write_flushed(const std::string& temp, const std::string& contents, std::st
 
 // Makes the rename itself durable. Best effort: some file systems refuse to sync a folder.
 void sync_folder(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the folder is in memory over IndexedDB: durable once written back there.
+  (void)path;
+  vm_persist_saves();
+#else
   const fs::path parent = fs::path(path).parent_path();
   const std::string dir = parent.empty() ? std::string(".") : parent.string();
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+#endif
 }
 
 }  // namespace
