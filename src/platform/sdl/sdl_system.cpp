@@ -54,11 +54,17 @@ SDL_Rect fitted_window(int display, int w, int h) {
 }
 
 void sdl_system::set_window_size(int w, int h) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page sizes the canvas to the viewport; the renderer letterboxes in it.
+  (void)w;
+  (void)h;
+#else
   if (!window_) return;
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   const SDL_Rect r = fitted_window(display, w, h);
   SDL_SetWindowSize(window_, r.w, r.h);
   SDL_SetWindowPosition(window_, r.x, r.y);
+#endif
 }
 
 int sdl_system::window_width() const {
