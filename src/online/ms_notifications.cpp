@@ -14,6 +14,10 @@
 namespace vm::game {
 namespace {
 constexpr colour magenta{255, 0, 255};
+constexpr colour dim_grey{128, 128, 128};
+constexpr int message_reminders_not_offered = 199;
+
+bool offered(world& w) { return w.svc().notify->offered(); }
 }  // namespace
 
 void notification_play_reminder(world& w) {
@@ -36,7 +40,11 @@ void ms_notifications::create() {
 }
 
 void ms_notifications::step() {
-  if (popup_open(w())) return;
+  // Where the device offers no reminders the switch stays off and takes no taps; the setting
+  // is kept as it is, for a device that has them.
+  clickable = offered(w()) ? 1 : 0;
+  if (!truthy(clickable)) status = 0;
+  if (popup_open(w()) || !truthy(clickable)) return;
   boxed_switch::step();
   globals& g = glob(w());
   if (truthy(status) == truthy(g.notifications)) return;
@@ -49,21 +57,32 @@ void ms_notifications::step() {
 }
 
 void ms_notifications::draw(gfx& g) {
-  boxed_switch::draw(g);
   world& wd = w();
+  const bool dim = !offered(wd);
+  const double saved_alpha = alpha;
+  if (dim) {
+    alpha = 0.3;
+    g.set_alpha(0.3);
+  }
+  boxed_switch::draw(g);
   const double left = x - idiv(width, 2) + 10;
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
   g.set_font(font_role::medium_menu);
-  text_sourronded(g, left, y - 25, message(wd, 145), magenta);
+  text_sourronded(g, left, y - 25, message(wd, 145), dim ? dim_grey : magenta);
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
   g.set_font(font_role::small_menu);
-  text_sourronded(g, left, y + 10, message(wd, 146), c_white);
+  const colour line_colour = dim ? dim_grey : c_white;
+  text_sourronded(g, left, y + 10, message(wd, dim ? message_reminders_not_offered : 146),
+                  line_colour);
   g.set_halign(halign::left);
   g.set_valign(valign::middle);
-  text_sourronded(g, left, y + 40, message(wd, 147), c_white);
+  text_sourronded(g, left, y + 40, message(wd, dim ? message_reminders_not_offered + 1 : 147),
+                  line_colour);
   g.set_font(font_role::menu);
+  alpha = saved_alpha;
+  g.set_alpha(1);
 }
 
 }  // namespace vm::game

@@ -31,6 +31,7 @@
 #include "platform/token_store.h"
 #include "platform/world.h"
 #ifdef __EMSCRIPTEN__
+#include "platform/web/browser_notifications.h"
 #include "platform/web/fetch_http.h"
 #else
 #include "platform/curl_http.h"
@@ -212,6 +213,8 @@ class app_run final {
   // The before-exit handler and the run's figures; returns the exit code. Call once.
   int finish();
   bool paced() const { return !opts_.headless || opts_.realtime; }
+  // The number the next frame() will run.
+  std::int64_t next_frame() const { return n_; }
 
  private:
   app_options opts_;
@@ -316,10 +319,10 @@ app_run::app_run(const app_options& opts,
       *social_web_, open_token_store(places.save_dir), [this, started_at] {
         return started_at + (world_ ? double(world_->frame_count()) / frame_rate : 0.0);
       });
-  // Reminders are user timers of systemd on the desktop; the desktop has no analytics account,
-  // and the fake keeps the answers a device without one gives.
+  // Reminders are user timers of systemd on the desktop and not offered in a browser; neither
+  // has an analytics account, and the fake keeps the answers a device without one gives.
 #ifdef __EMSCRIPTEN__
-  notify_ = std::make_unique<fake_notifications>();
+  notify_ = std::make_unique<browser_notifications>();
 #else
   notify_ = std::make_unique<systemd_notifications>(*sys_);
 #endif
@@ -418,6 +421,10 @@ app_run::~app_run() {
 }
 
 #ifdef __EMSCRIPTEN__
+// The page may hold the game on one frame (its browser test compares that frame with the
+// desktop's): frames up to it run, it is drawn, and then the clock waits.
+std::int64_t hold_at_frame = -1;
+
 // The browser's animation frames drive the game: each runs as many game frames as the clock
 // says are due since the last (60 a second whatever the display's rate), drawing only the last
 // of them. A page more than a quarter second behind drops the debt and runs slower instead.
@@ -437,6 +444,13 @@ void browser_frame(void* arg) {
     loop.frames_done += due - most_behind;
     due = most_behind;
   }
+  if (hold_at_frame >= 0) {
+    const std::int64_t left = hold_at_frame - loop.run->next_frame() + 1;
+    if (due > left) {
+      loop.frames_done += due - std::max<std::int64_t>(left, 0);  // the clock waits too
+      due = std::max<std::int64_t>(left, 0);
+    }
+  }
   for (std::int64_t i = 0; i < due; ++i) {
     ++loop.frames_done;
     if (!loop.run->frame(i + 1 == due)) {
@@ -450,6 +464,12 @@ void browser_frame(void* arg) {
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void vm_hold_at_frame(double frame) {
+  hold_at_frame = std::int64_t(frame);
+}
+#endif
 
 int run_app(const app_options& opts, const std::function<void(world&, const app_options&)>& setup) {
 #ifdef __EMSCRIPTEN__

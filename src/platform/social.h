@@ -55,6 +55,8 @@ class notifications {
                        const std::string& tag) = 0;
   virtual std::vector<pending_notification> pending() const = 0;
   virtual void cancel(int id) = 0;
+  // False where the device has no reminders to offer (a browser): the game then offers none.
+  virtual bool offered() const { return true; }
 };
 
 // Usage analytics: the game reports one screen view at start-up and reads nothing back.

@@ -97,6 +97,23 @@ TEST_F(reminder_switch_test, TakesNoInputWhileAMessagePopupIsOpen) {
   EXPECT_TRUE(tagged(game.notify(), play_reminder_tag).empty());
 }
 
+TEST_F(reminder_switch_test, WhereNoRemindersAreOfferedTheSwitchStaysOffAndKeepsTheSetting) {
+  game.notify().set_offered(false);
+  ms_notifications* sw = open_settings();
+  ASSERT_NE(sw, nullptr);
+  game.run();
+  EXPECT_EQ(sw->status, 0);
+  EXPECT_EQ(sw->clickable, 0);
+  for (int i = 0; i < 2; ++i) {
+    tap_switch(*sw);
+    game.run(3);
+    EXPECT_EQ(sw->status, 0);
+    EXPECT_EQ(glob(w()).notifications, 1) << "the setting is kept for a device that has them";
+    EXPECT_EQ(stored(), 1);
+  }
+  EXPECT_TRUE(tagged(game.notify(), play_reminder_tag).empty());
+}
+
 TEST_F(reminder_switch_test, TheChoiceSurvivesARestartAndTheScreenShowsIt) {
   ms_notifications* sw = open_settings();
   ASSERT_NE(sw, nullptr);

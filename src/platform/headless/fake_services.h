@@ -89,10 +89,13 @@ class fake_notifications final : public notifications {
   void cancel(int id) override {
     std::erase_if(list_, [id](const pending_notification& n) { return n.id == id; });
   }
+  bool offered() const override { return offered_; }
+  void set_offered(bool offered) { offered_ = offered; }
 
  private:
   std::vector<pending_notification> list_;
   int next_id_ = 1;
+  bool offered_ = true;
 };
 
 // Analytics that remember what they were told.
