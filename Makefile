@@ -120,6 +120,18 @@ $(WEB_BUILD)/CMakeCache.txt: | web-deps
 web: web-deps $(WEB_BUILD)/CMakeCache.txt
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target voltmender
 
+# The web build in headless Chromium (Debian's, with playwright-core from the npm registry at
+# the version web/test/package-lock.json names): level 0 won by touch, reloads, a screenshot
+# against the desktop build's.
+WEB_TEST := $(WEB_BUILD)/browser-test
+.PHONY: test-web
+test-web: web build
+	@scripts/install-web-deps --browser
+	@mkdir -p $(WEB_TEST)
+	@cp web/test/package.json web/test/package-lock.json $(WEB_TEST)/
+	@cd $(WEB_TEST) && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
+	node web/test/browser_test.mjs $(WEB_BUILD) $(BUILD)/voltmender $(WEB_TEST)
+
 serve-web: web
 	@echo "Serving $(WEB_BUILD) on http://$(HOST):$(PORT)/"
 	python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB_BUILD)

@@ -8,7 +8,10 @@ namespace vm::game {
 
 double mobile_device(world& w) {
   const os_kind os = w.svc().sys->os();
-  if (os == os_kind::android || os == os_kind::ios || os == os_kind::winphone) return 1;
+  // A browser page fits its viewport as a device fits its screen.
+  if (os == os_kind::android || os == os_kind::ios || os == os_kind::winphone ||
+      os == os_kind::browser)
+    return 1;
   log_line("This is not a mobile device!");
   return 0;
 }

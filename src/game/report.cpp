@@ -1,7 +1,10 @@
 // Scripted runs and CI read this to check what a run achieved.
 #include "game/report.h"
 
+#include <bit>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "board/controller.h"
 #include "board/mirror.h"
@@ -14,6 +17,23 @@
 #include "progress/store.h"
 
 namespace vm::game {
+namespace {
+
+// Every level the store marks finished, over every pack and robot: what a fresh player's
+// progress has gained, whichever level it was.
+int levels_finished(const kv_map& store) {
+  int n = 0;
+  for (const auto& [key, value] : store.values()) {
+    const double* bits = std::get_if<double>(&value);
+    if (!bits || !(*bits > 0) || *bits >= 0x1p53 || !key.starts_with("pck_") ||
+        key.find("_rbt_") == std::string::npos || !key.ends_with("_levelmap"))
+      continue;
+    n += std::popcount(std::uint64_t(*bits));
+  }
+  return n;
+}
+
+}  // namespace
 
 std::string state_report(world& w) {
   nlohmann::ordered_json j;
@@ -23,6 +43,7 @@ std::string state_report(world& w) {
   j["initial_menu"] = gs.initial_menu;
   j["coins"] = gs.coins;
   j["games"] = gs.player_scope.number("stats_games", 0);
+  j["levels_finished"] = levels_finished(gs.player_scope);
   // Who is signed in, and the maker's game count now and at the last visit to its store.
   j["player"] = gs.my_fb_id;
   j["maker_games"] = {{"now", gs.act_games}, {"at_last_visit", gs.prev_games}};

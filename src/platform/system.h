@@ -5,7 +5,8 @@
 
 namespace vm {
 
-enum class os_kind { windows, macos, linux, android, ios, winphone, other };
+// A browser counts as a device of its own: the page is what phones and tablets play.
+enum class os_kind { windows, macos, linux, android, ios, winphone, browser, other };
 
 class system_services {
  public:

@@ -64,10 +64,14 @@ TEST_F(sound_test, each_scene_has_its_music) {
   EXPECT_EQ(which_mus(game.w()), play);
 }
 
-TEST_F(sound_test, only_phones_and_tablets_are_mobile) {
+TEST_F(sound_test, only_phones_tablets_and_browsers_are_mobile) {
   EXPECT_EQ(mobile_device(game.w()), 0);
   EXPECT_TRUE(game.logged("This is not a mobile device!"));
-  for (os_kind os : {os_kind::android, os_kind::ios, os_kind::winphone}) {
+  for (os_kind os : {os_kind::linux, os_kind::windows, os_kind::macos, os_kind::other}) {
+    game.sys().set_os(os);
+    EXPECT_EQ(mobile_device(game.w()), 0);
+  }
+  for (os_kind os : {os_kind::android, os_kind::ios, os_kind::winphone, os_kind::browser}) {
     game.sys().set_os(os);
     EXPECT_EQ(mobile_device(game.w()), 1);
   }

@@ -45,5 +45,18 @@ TEST(start_level, the_run_goes_straight_into_play_and_reports_its_state) {
   start_options(game.w()).start_level = -1;
 }
 
+TEST(state_report, counts_the_finished_levels_of_every_robot_and_nothing_else) {
+  test::test_game game;
+  setup_game(game.w());
+  game.run(1);
+  kv_map& store = glob(game.w()).player_scope;
+  store.set("pck_0_rbt_0_levelmap", 5.0);   // levels 1 and 3
+  store.set("pck_2_rbt_a_levelmap", 64.0);  // level 7 of robot 11
+  store.set("pck_1_robotmap", 255.0);       // robots opened, not levels
+  store.set("pck_1_rbt_0_levelmap", std::string("garbled"));
+  const nlohmann::json j = nlohmann::json::parse(state_report(game.w()));
+  EXPECT_EQ(j["levels_finished"], 3);
+}
+
 }  // namespace
 }  // namespace vm::game

@@ -18,6 +18,7 @@ os_kind sdl_system::os() const {
   if (std::strcmp(p, "Windows") == 0) return os_kind::windows;
   if (std::strcmp(p, "Mac OS X") == 0) return os_kind::macos;
   if (std::strcmp(p, "Linux") == 0) return os_kind::linux;
+  if (std::strcmp(p, "Emscripten") == 0) return os_kind::browser;
   return os_kind::other;
 }
 
@@ -31,12 +32,23 @@ std::string sdl_system::language() const {
 }
 
 int sdl_system::display_width() const {
+#ifdef __EMSCRIPTEN__
+  // The page's viewport is the display a browser game has: the canvas fills it.
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  if (w > 0 && h > 0) return w;
+#endif
   SDL_DisplayMode m;
   if (window_ && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &m) == 0) return m.w;
   return 1366;
 }
 
 int sdl_system::display_height() const {
+#ifdef __EMSCRIPTEN__
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  if (w > 0 && h > 0) return h;
+#endif
   SDL_DisplayMode m;
   if (window_ && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &m) == 0) return m.h;
   return 768;
