@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "cross_origin/cross_origin.h"
 #include "service/service.h"
 
 namespace {
@@ -23,21 +24,25 @@ constexpr const char* usage =
     "usage: voltmender-server news ID COUNT TEXT_ES TEXT_OTHER [--db URL]\n"
     "       voltmender-server games N [--db URL]\n"
     "       voltmender-server serve [--port P] [--host H] [--graph URL] [--threads N] [--db URL]\n"
-    "--db is sqlite:PATH or postgresql://...; by default sqlite:voltmender-server.sqlite\n";
+    "                               [--allow-origin ORIGIN]...\n"
+    "--db is sqlite:PATH or postgresql://...; by default sqlite:voltmender-server.sqlite\n"
+    "--allow-origin lets the web pages of an origin (http[s]://host[:port], or a comma-separated\n"
+    "list; repeatable) call the service from a browser; by default no other origin's page may\n";
 
 struct arguments {
   std::vector<std::string> plain;
-  std::map<std::string, std::string> options;
+  // Every value of each option, in order; an option given once has one.
+  std::map<std::string, std::vector<std::string>> options;
 };
 
-// Options take one value each; everything else is a positional argument.
+// Options take one value each and may be repeated; everything else is a positional argument.
 std::optional<arguments> parse(int argc, char** argv) {
   arguments a;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.starts_with("--")) {
       if (i + 1 >= argc) return std::nullopt;
-      a.options[arg] = argv[++i];
+      a.options[arg].push_back(argv[++i]);
     } else {
       a.plain.push_back(arg);
     }
@@ -93,13 +98,21 @@ int serve(storage& db, const arguments& a) {
   if (!a.plain.empty()) return fail(usage);
   const auto option = [&](const char* name, const std::string& fallback) {
     const auto it = a.options.find(name);
-    return it == a.options.end() ? fallback : it->second;
+    return it == a.options.end() ? fallback : it->second.back();
   };
   const std::string host = option("--host", "127.0.0.1");
   const std::optional<long long> port = whole(option("--port", "8080"));
   const std::optional<long long> threads = whole(option("--threads", "64"));
   if (!port || *port > 65535) return fail("--port takes 0 to 65535");
   if (!threads || *threads < 1 || *threads > 1024) return fail("--threads takes 1 to 1024");
+  vm::cross_origin::policy web_pages{{}, route_methods, request_headers};
+  if (const auto it = a.options.find("--allow-origin"); it != a.options.end()) {
+    for (const std::string& value : it->second) {
+      if (const std::optional<std::string> why =
+              vm::cross_origin::add_origins(value, web_pages.origins))
+        return fail("--allow-origin: " + *why);
+    }
+  }
 
   // The database is opened now so that a wrong address shows at once; a database that is
   // down is no reason not to start, as every request tries it again.
@@ -131,6 +144,7 @@ int serve(storage& db, const arguments& a) {
   server.set_read_timeout(30, 0);
   server.set_write_timeout(30, 0);
   s.install(server);
+  vm::cross_origin::install(server, web_pages);
 
   const int bound = bind_server(server, host, int(*port));
   if (bound <= 0) return fail("cannot listen on " + host + ":" + std::to_string(*port));
@@ -164,11 +178,11 @@ int main(int argc, char** argv) {
   if (!a) return fail(usage);
   const auto db_option = a->options.find("--db");
   const std::string db_url =
-      db_option == a->options.end() ? "sqlite:voltmender-server.sqlite" : db_option->second;
+      db_option == a->options.end() ? "sqlite:voltmender-server.sqlite" : db_option->second.back();
+  const std::vector<std::string> serve_options = {"--db",    "--port",    "--host",
+                                                  "--graph", "--threads", "--allow-origin"};
   const std::vector<std::string> known =
-      command == "serve"
-          ? std::vector<std::string>{"--db", "--port", "--host", "--graph", "--threads"}
-          : std::vector<std::string>{"--db"};
+      command == "serve" ? serve_options : std::vector<std::string>{"--db"};
   for (const auto& [name, value] : a->options) {
     if (std::find(known.begin(), known.end(), name) == known.end()) {
       return fail("unknown option " + name + "\n" + usage);

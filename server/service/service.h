@@ -14,6 +14,11 @@ class Server;
 
 namespace vm::server {
 
+// What a browser's preflight must allow for the game's requests: its GETs and form POSTs, the
+// player's token in an Authorization header.
+inline constexpr const char* route_methods = "GET, POST";
+inline constexpr const char* request_headers = "Authorization, Content-Type";
+
 // The largest upload body taken; a progress copy of three full packs is well under a tenth of it.
 inline constexpr std::size_t max_body = 256 * 1024;
 

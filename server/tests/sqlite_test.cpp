@@ -1,10 +1,6 @@
 // The server on SQLite: the shared suite, a database that cannot be opened, and the program
 // itself started as a child process with its subcommands.
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -94,70 +90,10 @@ class fake_graph final {
   std::thread thread_;
 };
 
-// The program as a child process, its first line of standard output read with a time-out.
-class child final {
- public:
-  explicit child(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    out_ = out[0];
-  }
-  child(const child&) = delete;
-  child& operator=(const child&) = delete;
-  ~child() {
-    if (pid_ > 0 && exit_status(0) == -1) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(out_);
-  }
-  std::string first_line(int timeout_ms) {
-    std::string line;
-    char c = 0;
-    while (line.find('\n') == std::string::npos) {
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, timeout_ms) != 1 || read(out_, &c, 1) != 1) break;
-      line += c;
-    }
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return line;
-  }
-  void signal(int sig) const { kill(pid_, sig); }
-  // The exit status once the child has ended within the time, else -1.
-  int exit_status(int timeout_ms) {
-    for (int waited = 0;; waited += 20) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      if (waited >= timeout_ms) return -1;
-      usleep(20000);
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-};
-
 int run_program(const std::vector<std::string>& args) {
   std::vector<std::string> all = {VM_SERVER_PROGRAM};
   all.insert(all.end(), args.begin(), args.end());
-  child c(all);
-  return c.exit_status(30000);
+  return child(all).exit_status(30000);
 }
 
 TEST(ServerProgram, AdministersServesChecksTokensAndStopsOnSignal) {
@@ -173,9 +109,9 @@ TEST(ServerProgram, AdministersServesChecksTokensAndStopsOnSignal) {
 
   fake_graph graph;
   child server({VM_SERVER_PROGRAM, "serve", "--port", "0", "--db", db, "--graph", graph.url()});
-  const std::string line = server.first_line(10000);
-  ASSERT_TRUE(line.starts_with("listening on 127.0.0.1:")) << line;
-  httplib::Client c("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));
+  const int port = server.listening_port(10000);
+  ASSERT_GT(port, 0);
+  httplib::Client c("127.0.0.1", port);
   c.set_read_timeout(30, 0);
   const auto status = [&](const httplib::Result& r) { return r ? r->status : -1; };
   const auto upload = [&](const std::string& token, const std::string& copy) {

@@ -1,10 +1,15 @@
-// Test helpers of the server: an in-process server, temporary folders, a PostgreSQL cluster.
+// Test helpers of the server: an in-process server, child programs, the cross-origin checker,
+// temporary folders, a PostgreSQL cluster.
 #include "support.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -61,6 +66,109 @@ std::unique_ptr<httplib::Client> running_server::client() const {
 std::vector<std::string> running_server::log() const {
   const std::lock_guard<std::mutex> lock(log_mutex_);
   return log_;
+}
+
+child::child(const std::vector<std::string>& args) {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe");
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  out_ = out[0];
+}
+
+child::~child() {
+  if (pid_ > 0 && exit_status(0) == -1) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(out_);
+}
+
+std::string child::first_line(int timeout_ms) {
+  std::string line;
+  char c = 0;
+  while (line.find('\n') == std::string::npos) {
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) != 1 || read(out_, &c, 1) != 1) break;
+    line += c;
+  }
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+int child::listening_port(int timeout_ms) {
+  const std::string line = first_line(timeout_ms);
+  constexpr std::string_view prefix = "listening on 127.0.0.1:";
+  if (!line.starts_with(prefix) || line.size() == prefix.size()) return -1;
+  return std::stoi(line.substr(prefix.size()));
+}
+
+void child::signal(int sig) const { kill(pid_, sig); }
+
+int child::exit_status(int timeout_ms) {
+  for (int waited = 0;; waited += 20) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (waited >= timeout_ms) return -1;
+    usleep(20000);
+  }
+}
+
+std::multimap<std::string, std::string> answer_from(const std::string& origin) {
+  return {{"Access-Control-Allow-Origin", origin}};
+}
+
+std::multimap<std::string, std::string> preflight_from(const std::string& origin) {
+  return {{"Access-Control-Allow-Origin", origin},
+          {"Access-Control-Allow-Methods", "GET, POST"},
+          {"Access-Control-Allow-Headers", "Authorization, Content-Type"},
+          {"Access-Control-Max-Age", "600"}};
+}
+
+void expect_cross_origin(int port, const std::vector<cross_origin_case>& cases, bool varies) {
+  httplib::Client c("127.0.0.1", port);
+  c.set_read_timeout(30, 0);
+  for (const cross_origin_case& k : cases) {
+    SCOPED_TRACE(k.method + " " + k.path + " from \"" + k.origin + "\"");
+    httplib::Headers headers;
+    if (!k.origin.empty()) headers.emplace("Origin", k.origin);
+    if (!k.token.empty()) headers.emplace("Authorization", "Bearer " + k.token);
+    const auto send = [&]() -> httplib::Result {
+      if (k.method == "GET") return c.Get(k.path, headers);
+      if (k.method == "POST")
+        return c.Post(k.path, headers, "client_id=web", "application/x-www-form-urlencoded");
+      // What a browser asks before a form POST with a bearer token.
+      headers.emplace("Access-Control-Request-Method", "POST");
+      headers.emplace("Access-Control-Request-Headers", "authorization,content-type");
+      return c.Options(k.path, headers);
+    };
+    const httplib::Result r = send();
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, k.status);
+    std::multimap<std::string, std::string> access_control;
+    int vary_origin = 0;
+    for (const auto& [name, value] : r->headers) {
+      std::string lower = name;
+      for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      if (lower.starts_with("access-control-")) access_control.emplace(name, value);
+      if (lower == "vary" && value == "Origin") ++vary_origin;
+    }
+    EXPECT_EQ(access_control, k.access_control);
+    EXPECT_EQ(vary_origin, varies ? 1 : 0);
+  }
 }
 
 temp_dir::temp_dir() {

@@ -1,8 +1,10 @@
 // What the server's tests share: a table of tokens, a server on a loopback port inside the test,
-// temporary folders, and a throw-away PostgreSQL cluster.
+// programs run as child processes, the cross-origin cases' checker, temporary folders, and a
+// throw-away PostgreSQL cluster.
 #pragma once
 
 #include <httplib.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <map>
@@ -57,6 +59,45 @@ class running_server final {
   int port_ = -1;
   std::thread thread_;
 };
+
+// A program as a child process, its first line of standard output read with a time-out; killed
+// when destroyed if it is still running.
+class child final {
+ public:
+  explicit child(const std::vector<std::string>& args);
+  child(const child&) = delete;
+  child& operator=(const child&) = delete;
+  ~child();
+  std::string first_line(int timeout_ms);
+  // The port of a first line "listening on 127.0.0.1:PORT"; -1 when the line is another.
+  int listening_port(int timeout_ms);
+  void signal(int sig) const;
+  // The exit status once the child has ended within the time, else -1.
+  int exit_status(int timeout_ms);
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};
+
+// One request of a web page, and every Access-Control-* header its answer is to carry.
+struct cross_origin_case {
+  std::string method;  // GET, POST (with a form body) or OPTIONS (a browser's preflight)
+  std::string path;
+  std::string origin;  // "": no Origin header, as from a desktop game or a page of the same origin
+  std::string token;   // "": no Authorization header
+  int status = 0;
+  std::multimap<std::string, std::string> access_control;
+};
+
+// The headers an answer to an allowed origin carries, and those of its preflight: both programs
+// take GET and form POST with a bearer token.
+std::multimap<std::string, std::string> answer_from(const std::string& origin);
+std::multimap<std::string, std::string> preflight_from(const std::string& origin);
+
+// Sends each case to the server on 127.0.0.1 at the port and checks its answer; `varies`: every
+// answer is to say "Vary: Origin", else none may.
+void expect_cross_origin(int port, const std::vector<cross_origin_case>& cases, bool varies);
 
 // A folder under the system's temporary folder, removed with everything in it.
 class temp_dir final {

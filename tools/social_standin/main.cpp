@@ -27,8 +27,12 @@
 //   --interval N        the interval the device endpoint asks for (default 1)
 //   --code-life N       the device code's expires_in (default 600)
 //   --token-life N      the access token's expires_in (default 3600)
+//   --allow-origin O    lets web pages of origin O (http[s]://host[:port], or a comma-separated
+//                       list; repeatable) call it from a browser, as the maker's server does;
+//                       by default no other origin's page may
 // It stops on SIGTERM or SIGINT. Every request is counted on standard error as one line
-// ("POST /device/token 400 authorization_pending"), so tests can read what was asked.
+// ("POST /device/token 400 authorization_pending", "OPTIONS /me 204 preflight"), so tests can
+// read what was asked.
 #include <httplib.h>
 #include <signal.h>
 
@@ -43,6 +47,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "cross_origin/cross_origin.h"
 
 namespace {
 
@@ -60,6 +66,8 @@ struct options {
   int interval = 1;
   int code_life = 600;
   int token_life = 3600;
+  // The routes take form POSTs and a bearer token, like the game's requests to the maker.
+  vm::cross_origin::policy web_pages{{}, "GET, POST", "Authorization, Content-Type"};
 };
 
 struct device_grant {
@@ -83,7 +91,8 @@ std::vector<std::string> split_list(const std::string& s) {
   return out;
 }
 
-bool parse(int argc, char** argv, options& o) {
+// False on a bad command line, with the reason when there is more to say than the usage.
+bool parse(int argc, char** argv, options& o, std::string& why) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
@@ -112,6 +121,11 @@ bool parse(int argc, char** argv, options& o) {
       o.code_life = std::atoi(argv[++i]);
     } else if (a == "--token-life") {
       o.token_life = std::atoi(argv[++i]);
+    } else if (a == "--allow-origin") {
+      if (const auto bad = vm::cross_origin::add_origins(argv[++i], o.web_pages.origins)) {
+        why = "--allow-origin: " + *bad;
+        return false;
+      }
     } else {
       return false;
     }
@@ -138,11 +152,13 @@ void answer_error(httplib::Response& res, int status, const std::string& error) 
 
 int main(int argc, char** argv) {
   options o;
-  if (!parse(argc, argv, o)) {
+  std::string why;
+  if (!parse(argc, argv, o, why)) {
+    if (!why.empty()) std::fprintf(stderr, "social-standin: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: social-standin [--port P] [--max-seconds S] [--player ID:NAME] "
                  "[--polls LIST | --deny] [--token T=ID:NAME]... [--interval N] "
-                 "[--code-life N] [--token-life N]\n");
+                 "[--code-life N] [--token-life N] [--allow-origin ORIGIN]...\n");
     return 2;
   }
 
@@ -245,6 +261,11 @@ int main(int argc, char** argv) {
         "{\"id\":" + json_text(it->second.id) + ",\"name\":" + json_text(it->second.name) + "}",
         "application/json");
     note(req, 200, "me " + it->second.id);
+  });
+  vm::cross_origin::install(server, o.web_pages);
+  // Preflights never reach a route, so they are counted once answered.
+  server.set_logger([&](const httplib::Request& req, const httplib::Response& res) {
+    if (req.method == "OPTIONS") note(req, res.status, "preflight");
   });
 
   const int port = o.port > 0 ? (server.bind_to_port("127.0.0.1", o.port) ? o.port : -1)
