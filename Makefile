@@ -1,7 +1,7 @@
 # The two everyday commands are `make run` and `make test`.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
-FUZZ_BUILD ?= build-fuzz
+FUZZ_BUILD ?= $(SAN_BUILD)
 FUZZ_SECONDS ?= 30
 FUZZ_TARGETS := fuzz_ini fuzz_kv_map fuzz_content fuzz_level fuzz_save_files fuzz_script \
 	fuzz_command_line
@@ -38,13 +38,16 @@ test: build
 ifndef SEED
 SEED := $(shell expr $$(date +%s) % 99999 + 1)
 endif
+# The programs run side by side, each with a log of its own, told whole when it fails.
 shuffle: build
 	@echo "Shuffling with seed $(SEED)"
-	@for t in $$(find $(BUILD)/tests -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort); do \
-	  echo "== $$t"; \
-	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$t --gtest_shuffle --gtest_random_seed=$(SEED) \
-	    --gtest_brief=1 || exit 1; \
-	done
+	@mkdir -p $(BUILD)/shuffle
+	@find $(BUILD)/tests -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort | \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy xargs -P $(JOBS) -I{} sh -c \
+	    'log=$(BUILD)/shuffle/$$(basename {}).log; \
+	     if {} --gtest_shuffle --gtest_random_seed=$(SEED) --gtest_brief=1 > $$log 2>&1; \
+	     then echo "== {}: passed"; else echo "== {}: FAILED"; cat $$log; exit 1; fi'
+
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=1 || exit 1; done
@@ -55,8 +58,12 @@ measure: build
 	@scripts/install-deps measure
 	scripts/measure-window $(BUILD)/voltmender
 
+# One clang build serves the tests under ASan/UBSan and the fuzz targets (their libraries carry
+# the fuzzer's coverage as well); -O1, as the sanitizers advise, keeps the tests quick.
+SAN_FLAGS := -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DCMAKE_CXX_COMPILER=clang++ \
+	-DVM_SANITIZE=ON -DVM_FUZZ=ON -DVM_BENCH=OFF
 sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DVM_SANITIZE=ON -DVM_BENCH=OFF
+	cmake -S . -B $(SAN_BUILD) $(SAN_FLAGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -82,8 +89,7 @@ server: build
 # Every fuzz target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/<target>/; what it
 # learns stays in $(FUZZ_BUILD)/corpus, a crash's input in $(FUZZ_BUILD)/artifacts.
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DVM_FUZZ=ON -DVM_BENCH=OFF
+	cmake -S . -B $(FUZZ_BUILD) $(SAN_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@mkdir -p $(FUZZ_BUILD)/artifacts
 	@for t in $(FUZZ_TARGETS); do \

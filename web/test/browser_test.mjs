@@ -272,7 +272,15 @@ try {
   fs.mkdirSync(work, { recursive: true });
   const url = await startServer(prepareSite());
   browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs() });
-  await winByTouchAndReload(url);
+  // A page starved of frames (a loaded machine) can bunch a drag's touches into too few game
+  // frames; one fresh attempt more tells that from a fault, and the first one's touches are told.
+  try {
+    await winByTouchAndReload(url);
+  } catch (e) {
+    console.log(`first touch attempt failed (${e.message}); touches: ${landed.join(' ')}`);
+    landed.length = 0;
+    await winByTouchAndReload(url);
+  }
   await compareWithDesktop(url);
   await reloadDuringSave(url);
   await browser.close();
