@@ -78,13 +78,16 @@ levels-pool: build
 	cat $(BUILD)/pool1.tsv $(BUILD)/pool2.tsv > $(BUILD)/pool.tsv
 
 # The maker's web service on 127.0.0.1 with its SQLite file in the build folder. SERVER_PORT
-# picks the port; SERVER_GRAPH the social network's graph that checks players' tokens.
+# picks the port; SERVER_GRAPH the social network's graph that checks players' tokens;
+# SERVER_ALLOW_ORIGIN the web pages' origin that may call it (make serve-web's, say).
 SERVER_PORT ?= 8080
 SERVER_GRAPH ?=
+SERVER_ALLOW_ORIGIN ?=
 .PHONY: server
 server: build
 	$(BUILD)/voltmender-server serve --host 127.0.0.1 --port $(SERVER_PORT) \
-	  --db sqlite:$(BUILD)/voltmender-server.sqlite $(if $(SERVER_GRAPH),--graph $(SERVER_GRAPH))
+	  --db sqlite:$(BUILD)/voltmender-server.sqlite $(if $(SERVER_GRAPH),--graph $(SERVER_GRAPH)) \
+	  $(if $(SERVER_ALLOW_ORIGIN),--allow-origin $(SERVER_ALLOW_ORIGIN))
 
 # Every fuzz target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/<target>/; what it
 # learns stays in $(FUZZ_BUILD)/corpus, a crash's input in $(FUZZ_BUILD)/artifacts.
@@ -136,7 +139,7 @@ test-web: web build
 	@mkdir -p $(WEB_TEST)
 	@cp web/test/package.json web/test/package-lock.json $(WEB_TEST)/
 	@cd $(WEB_TEST) && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
-	node web/test/browser_test.mjs $(WEB_BUILD) $(BUILD)/voltmender $(WEB_TEST)
+	node web/test/browser_test.mjs $(WEB_BUILD) $(BUILD)/voltmender $(BUILD)/voltmender-server $(WEB_TEST)
 
 serve-web: web
 	@echo "Serving $(WEB_BUILD) on http://$(HOST):$(PORT)/"

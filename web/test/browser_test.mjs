@@ -1,8 +1,9 @@
 // The web build in headless Chromium: level 0 won by touch from the title, its progress back
 // after a reload, a play frame close to the desktop's, and reloads in the middle of a save.
-// Usage: node web/test/browser_test.mjs SITE GAME WORK  (make test-web runs it)
+// Usage: node web/test/browser_test.mjs SITE GAME SERVER WORK  (make test-web runs it)
 //   SITE: the web build's folder (index.html, voltmender.js/.wasm/.data)
 //   GAME: the desktop build's game, for the reference screenshot
+//   SERVER: the maker's service (voltmender-server), which the page's requests reach
 //   WORK: a folder of the test's own (served pages, screenshots); its node_modules holds
 //         playwright-core, installed there from this folder's package-lock.json
 import { spawn, spawnSync } from 'node:child_process';
@@ -13,9 +14,9 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const scripts = path.join(here, '..', '..', 'tests', 'scripts');
-const [site, game, work] = process.argv.slice(2).map((p) => path.resolve(p));
-if (!site || !game || !work) {
-  console.error('usage: browser_test.mjs SITE GAME WORK');
+const [site, game, maker, work] = process.argv.slice(2).map((p) => path.resolve(p));
+if (!site || !game || !maker || !work) {
+  console.error('usage: browser_test.mjs SITE GAME SERVER WORK');
   process.exit(2);
 }
 const { chromium } = createRequire(path.join(work, 'package.json'))('playwright-core');
@@ -23,10 +24,13 @@ const { chromium } = createRequire(path.join(work, 'package.json'))('playwright-
 // The whole run is bounded: a hung browser or server ends the test, never the CI.
 const deadline = setTimeout(() => fail('the test ran out of time (300 s)'), 300_000);
 let server = null;
+let makerServer = null;
 let browser = null;
 function stopAll() {
-  if (server && server.exitCode === null) process.kill(server.pid, 'SIGTERM');
-  server = null;
+  for (const p of [server, makerServer]) {
+    if (p && p.exitCode === null) process.kill(p.pid, 'SIGTERM');
+  }
+  server = makerServer = null;
 }
 function fail(why) {
   console.error('FAIL: ' + why);
@@ -66,6 +70,28 @@ function startServer(dir) {
     });
     server.stderr.on('data', () => {});  // one line a request
     server.on('exit', () => reject(new Error('the server ended')));
+  });
+}
+
+// The maker's service on a free loopback port, answering the page's origin only, with the
+// maker's game count set to 9.
+function startMaker(pageOrigin) {
+  const db = 'sqlite:' + path.join(work, 'maker.sqlite');
+  fs.rmSync(path.join(work, 'maker.sqlite'), { force: true });
+  const set = spawnSync(maker, ['games', '9', '--db', db], { timeout: 30_000, encoding: 'utf8' });
+  if (set.status !== 0) throw new Error('voltmender-server games failed: ' + set.stderr);
+  return new Promise((resolve, reject) => {
+    makerServer = spawn(maker, ['serve', '--port', '0', '--db', db, '--allow-origin', pageOrigin],
+      { stdio: ['ignore', 'pipe', 'ignore'] });
+    const timer = setTimeout(() => reject(new Error('the maker\'s service did not start')), 20_000);
+    makerServer.stdout.on('data', (chunk) => {
+      const m = /listening on 127\.0\.0\.1:(\d+)/.exec(chunk.toString());
+      if (m) {
+        clearTimeout(timer);
+        resolve(`http://127.0.0.1:${m[1]}/`);
+      }
+    });
+    makerServer.on('exit', () => reject(new Error('the maker\'s service ended')));
   });
 }
 
@@ -268,6 +294,25 @@ async function reloadDuringSave(url) {
   }
 }
 
+// The page asks the maker's service for its game count through the browser's fetch, across
+// origins: the settings point the game at the service, and the count reaches the game.
+async function askTheMaker(url) {
+  const makerUrl = await startMaker(new URL(url).origin);
+  const { context, page } = await phone(url);
+  await waitForReport(page, (r) => r.scene === 'menu', 'the title screen', 30);
+  await savesSettled(page);
+  await page.evaluate(async (base) => {
+    const file = '/saves/voltmender.dat';
+    FS.writeFile(file, FS.readFile(file, { encoding: 'utf8' }) + `\n[SERVICES]\nmaker_base_url = ${base}\n`);
+    await new Promise((done) => FS.syncfs(false, done));
+  }, makerUrl);
+  await page.reload();
+  const r = await waitForReport(page, (s) => s.maker_games && s.maker_games.now === 9,
+    'the maker\'s game count', 30);
+  check(r.maker_games.now === 9, 'the page read the maker\'s game count across origins');
+  await context.close();
+}
+
 try {
   fs.mkdirSync(work, { recursive: true });
   const url = await startServer(prepareSite());
@@ -283,6 +328,7 @@ try {
   }
   await compareWithDesktop(url);
   await reloadDuringSave(url);
+  await askTheMaker(url);
   await browser.close();
   stopAll();
   clearTimeout(deadline);
