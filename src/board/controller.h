@@ -1,7 +1,10 @@
 // The part of the game controller that the board reads, and the few things it asks of it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/entity.h"
+#include "platform/gfx.h"
 #include "platform/world.h"
 
 namespace vm::game {
@@ -34,6 +37,12 @@ class board_controller : public entity {
     (void)r;
     (void)live;
   }
+
+  // The HUD's still parts, which the live background paints over its cells into its canvas, so
+  // a frame copies them with the cells rather than drawing them again; and a number that
+  // changes whenever their picture would. A bare controller has none.
+  virtual void paint_still_hud(gfx& g) const { (void)g; }
+  virtual std::uint64_t still_hud_look() const { return 0; }
 };
 
 // The controller of the scene, or null.

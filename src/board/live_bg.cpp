@@ -98,6 +98,7 @@ void live_bg::draw(gfx& g) {
   std::vector<const backg_cell*> cells;
   for (const backg_cell* c : wd.each<backg_cell>())
     if (c->bg == id() && c->visible) cells.push_back(c);
+  const board_controller* hud = controller(wd);
   const painting now{color,        backg_cell::picture_frame(glob(wd).level_selected_rel),
                      v.x,          v.y,
                      v.w,          v.h,
@@ -110,6 +111,7 @@ void live_bg::draw(gfx& g) {
   if (!g.canvas_exists(canvas_)) {
     canvas_ = g.canvas_create(cw, ch);
     painted_ = painting{};
+    hud_look_ = 0;
   }
   if (!g.canvas_exists(canvas_)) {
     // No canvas on this device: the cells go straight on the screen.
@@ -123,6 +125,10 @@ void live_bg::draw(gfx& g) {
     painted_ = now;
     stale_ = true;
   }
+  if (const std::uint64_t look = hud ? hud->still_hud_look() : 0; look != hud_look_) {
+    hud_look_ = look;
+    stale_ = true;
+  }
   if (stale_ && !g.frame_unseen()) {
     const draw_state was = g.state();
     g.canvas_target(canvas_);
@@ -132,6 +138,7 @@ void live_bg::draw(gfx& g) {
     g.set_offset(-painted_.view_x, -painted_.view_y);
     for (const cell_look& l : looks_)
       backg_cell::paint(g, l.sprite, l.x, l.y, l.size_w, l.size_h, painted_.frame, painted_.tint);
+    if (hud) hud->paint_still_hud(g);
     g.canvas_reset();
     g.state() = was;
     stale_ = false;
@@ -141,7 +148,10 @@ void live_bg::draw(gfx& g) {
   g.set_blend(blend_mode::replace);
   g.canvas_draw(canvas_, v.x, v.y);
   g.set_blend(was);
+  hud_frame_ = wd.frame_count();
 }
+
+bool live_bg::holds_still_hud() const { return hud_frame_ == w().frame_count(); }
 
 void live_bg::removed() {
   gfx& g = w().g();

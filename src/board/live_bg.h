@@ -15,7 +15,10 @@ namespace vm::game {
 // tint, the cells' look, the view or the set of cells changes, and with each breath step: the
 // cells swell every frame, the picture follows them every `breath_frames` frames. On a frame
 // nobody will see, the cells' looks are noted but not painted: the next frame that is seen
-// paints what was noted, so its picture is the one a run painting every step shows.
+// paints what was noted, so its picture is the one a run painting every step shows. Over the
+// cells goes the controller's still HUD (the frame, the top bar's numbers, the score), painted
+// again when it changes, over the cells as they were noted: a seen frame is then one copy of
+// the canvas and the pieces that move.
 class live_bg final : public entity {
  public:
   static constexpr int breath_frames = 4;
@@ -29,6 +32,10 @@ class live_bg final : public entity {
   void step() override;
   void draw(gfx& g) override;
   void removed() override;
+
+  // Whether this frame's picture of the background holds the controller's still HUD, which
+  // the controller then leaves out of its own drawing.
+  bool holds_still_hud() const;
 
  private:
   struct painting {
@@ -47,6 +54,8 @@ class live_bg final : public entity {
   painting painted_;  // what the canvas holds, or is to hold once `stale_` is painted
   std::vector<cell_look> looks_;
   bool stale_ = false;
+  std::uint64_t hud_look_ = 0;   // the still HUD's look as the canvas holds it
+  std::int64_t hud_frame_ = -1;  // the last frame whose picture held the still HUD
 };
 
 class backg_cell final : public entity {

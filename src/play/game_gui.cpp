@@ -3,11 +3,17 @@
 #include "play/game_gui.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <utility>
 
 #include "art/hud_art.h"
 #include "board/board_ops.h"
 #include "board/element.h"
+#include "board/geometry.h"
 #include "board/glitch.h"
+#include "board/live_bg.h"
 #include "board/ray.h"
 #include "board/rotate_but.h"
 #include "board/shine.h"
@@ -24,6 +30,7 @@
 #include "play/beam_events.h"
 #include "play/game_mess.h"
 #include "play/game_pause.h"
+#include "play/guiheart.h"
 #include "play/keyboard_play.h"
 #include "play/transitions.h"
 #include "progress/store.h"
@@ -264,26 +271,175 @@ void game_gui::draw_top_bar(gfx& g) const {
   text_sourronded(g, c + 185, 25, two(gl.level_selected_rel), c_white);
 }
 
+namespace {
+
+// The frame in parts: the four bands round the board, the top one cut in three about the top
+// bar and the bottom one in three about the heartbeat's slot, whose pulses run behind the
+// frame. The beam leaving the board then keeps only the parts it crosses out of the background.
+constexpr unsigned all_bands = 0xFF;
+constexpr unsigned top_bar_part = 1 << 1, heart_part = 1 << 4, score_part = 1 << 5;
+
+std::array<art::picture_rect, 8> still_parts(world& w) {
+  const auto bands = art::hud_frame_parts();
+  // Within the pulse picture's half width (and a pixel) of the trace, in the frame's pixels.
+  double x0 = 1e9, x1 = -1e9;
+  for (const point& p : heartbeat_path(w).points()) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+  }
+  const art::picture_rect& b = bands[1];
+  const int h0 = std::clamp(int(std::floor(x0 - 170 - 13)), b.x, b.x + b.w);
+  const int h1 = std::clamp(int(std::ceil(x1 - 170 + 13)), h0, b.x + b.w);
+  // The top bar's icons and numbers lie between these, in the frame's pixels.
+  const art::picture_rect& t = bands[0];
+  constexpr int bar0 = 120, bar1 = 902;
+  return {{{t.x, t.y, bar0 - t.x, t.h},
+           {bar0, t.y, bar1 - bar0, t.h},
+           {bar1, t.y, t.x + t.w - bar1, t.h},
+           {b.x, b.y, h0 - b.x, b.h},
+           {h0, b.y, h1 - h0, b.h},
+           {h1, b.y, b.x + b.w - h1, b.h},
+           bands[2],
+           bands[3]}};
+}
+
+// A band of the frame in design coordinates, grown by `m` on every side.
+struct band_box {
+  double x0, y0, x1, y1;
+};
+
+band_box band_at(const art::picture_rect& p, double m) {
+  return {170 + p.x - m, p.y - m, 170 + p.x + p.w + m, double(p.y + p.h) + m};
+}
+
+bool point_in(const band_box& b, double x, double y) {
+  return x > b.x0 && x < b.x1 && y > b.y0 && y < b.y1;
+}
+
+// Whether the segment from (ax, ay) to (bx, by) passes through the box.
+bool segment_meets(const band_box& b, double ax, double ay, double bx, double by) {
+  double t0 = 0, t1 = 1;
+  const double dx = bx - ax, dy = by - ay;
+  for (const auto& [p, q] : {std::pair{-dx, ax - b.x0}, std::pair{dx, b.x1 - ax},
+                             std::pair{-dy, ay - b.y0}, std::pair{dy, b.y1 - ay}}) {
+    if (p == 0) {
+      if (q <= 0) return false;
+      continue;
+    }
+    const double t = q / p;
+    if (p < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 >= t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+unsigned game_gui::bands_reached() const {
+  const world& wd = w();
+  // The win's shine spreads past the board.
+  if (wd.exists<shine>(true)) return all_bands;
+  const auto parts = still_parts(w());
+  unsigned reached = wd.exists<heartbeat>(true) ? heart_part : 0;
+  // The meters fill their slots in the frame from below.
+  const double top = meter_top();
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const band_box b = band_at(parts[k], 1);
+    for (const double mx : {170 + ol_x, 1192 - ol_w - ol_x}) {
+      if (top < ol_y && mx < b.x1 && mx + ol_w > b.x0 && top < b.y1 && ol_y > b.y0)
+        reached |= 1u << k;
+    }
+  }
+  const ray* r = wd.first<ray>(true);
+  if (!r || !r->visible || r->ray_coords.size() < 2) return reached;
+  // Reaches as the beam draws them: its widest glow line is 34 px, its point glows 36 px round.
+  constexpr double line_reach = 18, glow_reach = 37;
+  const std::size_t drawn = std::min(r->ray_coords.size(), most_drawn_beam_points);
+  const point o = board_origin(wd);
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const band_box lines = band_at(parts[k], line_reach), glows = band_at(parts[k], glow_reach);
+    bool met =
+        point_in(glows, r->ray_coords[drawn - 1].x + o.x + 1, r->ray_coords[drawn - 1].y + o.y + 1);
+    for (std::size_t i = 1; i < drawn && !met; ++i) {
+      const ray_point& a = r->ray_coords[i - 1];
+      const ray_point& b = r->ray_coords[i];
+      if (b.flag == 1)
+        met = segment_meets(lines, a.x + o.x, a.y + o.y, b.x + o.x, b.y + o.y);
+      else
+        met = point_in(glows, a.x + o.x + 1, a.y + o.y + 1) ||
+              point_in(glows, b.x + o.x + 1, b.y + o.y + 1);
+    }
+    if (met) reached |= 1u << k;
+  }
+  return reached;
+}
+
+void game_gui::paint_bands(gfx& g, unsigned bands) const {
+  const art_registry& art = art_registry::get();
+  const double c = hud_centre();
+  const auto parts = still_parts(w());
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const art::picture_rect& p = parts[k];
+    if (bands & (1u << k))
+      g.sprite_part(art.picture("hud_frame"), 0, p.x, p.y, p.w, p.h, 170 + p.x, p.y);
+  }
+  if (bands & score_part) {
+    g.set_font(font_role::medium_menu);
+    g.set_halign(halign::center);
+    g.set_valign(valign::middle);
+    draw_text_alpha_grad(g, c + 250, 740,
+                         string_lpad(std::to_string(std::llround(glob(w()).score)), 10, "0"),
+                         c_white, 0.5);
+  }
+  if (bands & top_bar_part) draw_top_bar(g);
+}
+
+// The frame's parts that nothing below reaches, with the score and the top bar standing on
+// them, change seldom: the background paints them with its cells. The parts the beam or the
+// heartbeat reach are drawn here each frame, so those still pass under the frame.
+void game_gui::paint_still_hud(gfx& g) const { paint_bands(g, all_bands & ~bands_reached()); }
+
+std::uint64_t game_gui::still_hud_look() const {
+  const globals& gl = glob(w());
+  std::uint64_t h = 1469598103934665603u;
+  for (const double v : {hud_centre(), std::nearbyint(gl.score), gl.pack_selected,
+                         gl.robot_selected, gl.level_selected_rel, double(bands_reached())}) {
+    h = (h ^ std::hash<double>{}(v)) * 1099511628211u;
+  }
+  return h;
+}
+
+double game_gui::meter_fill() const {
+  const ray* r = w().first<ray>(true);
+  return std::clamp((r ? r->load_level : 0) * 100 / 256, 0.0, 100.0) / 100;
+}
+
+double game_gui::meter_top() const {
+  const double fill = meter_fill();
+  return fill > 0 ? ol_y - ol_h * fill : ol_y;
+}
+
 void game_gui::draw(gfx& g) {
   world& wd = w();
   globals& gl = glob(w());
   const ray* r = wd.first<ray>(true);
-  const double load = r ? r->load_level : 0;
-  const double c = hud_centre();
   const art_registry& art = art_registry::get();
+  const live_bg* bg = wd.first<live_bg>(true);
+  const bool still_painted = bg && bg->holds_still_hud();
 
-  // 1. The two overload meters, filling from the bottom, yellow to red.
-  const double fill = std::clamp(load * 100 / 256, 0.0, 100.0) / 100;
+  // The two overload meters, filling from the bottom, yellow to red.
+  const double fill = meter_fill();
   if (fill > 0) {
     const colour col = merge_colour(c_yellow, c_red, fill);
-    const double top = ol_y - ol_h * fill;
+    const double top = meter_top();
     g.rectangle(170 + ol_x, top, 170 + ol_x + ol_w, ol_y, false, col, 1);
     g.rectangle(1192 - ol_w - ol_x, top, 1192 - ol_x, ol_y, false, col, 1);
   }
-  // 2. The HUD frame, band by band round the board's clear window.
-  for (const art::picture_rect& p : art::hud_frame_parts())
-    g.sprite_part(art.picture("hud_frame"), 0, p.x, p.y, p.w, p.h, 170 + p.x, p.y);
-  // 3, 4. Overload warnings and the glow behind the clock.
+  paint_bands(g, still_painted ? bands_reached() : all_bands);
+  // Overload warnings over the lamps of the frame, and the glow behind the clock.
   const blend_mode was = g.state().blend;
   g.set_blend(blend_mode::additive);
   if (r && r->overload) {
@@ -291,19 +447,10 @@ void game_gui::draw(gfx& g) {
     g.circle(199, 50, 50, false, c_red, c_black, flicker);
     g.circle(1161, 50, 50, false, c_red, c_black, flicker);
   }
-  g.circle(c - 2, 727, 50, false, c_red, c_black, 1);
+  g.circle(hud_centre() - 2, 727, 50, false, c_red, c_black, 1);
   g.set_blend(was);
-  // 5. The clock.
   draw_clock(g);
-  // 6. The score.
-  g.set_font(font_role::medium_menu);
-  g.set_halign(halign::center);
-  g.set_valign(valign::middle);
-  draw_text_alpha_grad(g, c + 250, 740,
-                       string_lpad(std::to_string(std::llround(gl.score)), 10, "0"), c_white, 0.5);
-  // 7. The top bar.
-  draw_top_bar(g);
-  // 8. The selection marker.
+  // The selection marker.
   if (const entity* m = wd.find(gl.selected); m && gl.selected > 0) {
     g.set_blend(blend_mode::additive);
     g.sprite(art.picture("selector_ring"), 0, m->x, m->y, 1, 1, gl.selector_rot);

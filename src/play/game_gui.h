@@ -2,6 +2,7 @@
 // attempt and the HUD around the board.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "board/controller.h"
@@ -35,6 +36,8 @@ class game_gui final : public board_controller {
   void start_power_up(const std::string& item);
   void record_high_score(double score) { high_score = score; }
   void draw(gfx& g) override;
+  void paint_still_hud(gfx& g) const override;
+  std::uint64_t still_hud_look() const override;
 
   // The HUD centre: the middle of the visible part of the scene.
   double hud_centre() const { return x; }
@@ -44,6 +47,14 @@ class game_gui final : public board_controller {
   void nanobots_strike();
   void draw_clock(gfx& g) const;
   void draw_top_bar(gfx& g) const;
+  // The bands of the HUD frame that something drawn below the HUD reaches over this frame, a
+  // bit a band in the order of `art::hud_frame_parts`.
+  unsigned bands_reached() const;
+  // How full the overload meters are, 0 to 1, and the top of their fill.
+  double meter_fill() const;
+  double meter_top() const;
+  // The chosen bands of the frame and the still pieces standing on them.
+  void paint_bands(gfx& g, unsigned bands) const;
 };
 
 // The controller of the playground, or null.
