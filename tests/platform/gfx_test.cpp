@@ -400,6 +400,45 @@ TEST_F(sdl_pixels, a_canvas_is_drawn_whole_or_by_a_part_clipped_to_it) {
   EXPECT_TRUE(looks(s, 110, 20, background));
 }
 
+TEST_F(sdl_pixels, a_copy_replacing_the_whole_view_leaves_only_the_bars_to_the_clear) {
+  struct cover_case {
+    const char* what;
+    int canvas_w;  // the canvas is copied to the view's top-left corner
+    bool replace;
+  };
+  // A view half the surface's width stands between two bars, 80 pixels each.
+  const cover_case cases[] = {{"the whole view replaced", 160, true},
+                              {"part of the view replaced", 120, true},
+                              {"the whole view blended", 160, false}};
+  for (const cover_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Red left on every pixel by the frame before, bars included.
+    g_.set_logical_size(320, 240);
+    g_.begin_frame(c_red);
+    shown();
+    g_.set_logical_size(160, 240);
+    g_.begin_frame(c_black);
+    const canvas_id cv = g_.canvas_create(c.canvas_w, 240);
+    g_.canvas_target(cv);
+    g_.canvas_clear(c_green, 0.5);
+    g_.canvas_reset();
+    g_.set_blend(c.replace ? blend_mode::replace : blend_mode::normal);
+    g_.canvas_draw(cv, 0, 0);
+    g_.set_blend(blend_mode::normal);
+    const SDL_Surface* s = shown();
+    // Replaced, the canvas's own half-clear green stands; blended, it mixes with the black.
+    const colour copied = c.replace ? c_green : colour{0, 128, 0};
+    for (const auto& [x, y] : points{{80, 0}, {80, 239}, {80 + c.canvas_w - 1, 120}})
+      EXPECT_TRUE(looks(s, x, y, copied)) << x << ", " << y;
+    for (const auto& [x, y] : points{{0, 0}, {79, 120}, {240, 120}, {319, 239}})
+      EXPECT_TRUE(looks(s, x, y, c_black)) << x << ", " << y;
+    if (c.canvas_w < 160) {
+      EXPECT_TRUE(looks(s, 80 + c.canvas_w, 120, c_black));
+    }
+    g_.canvas_free(cv);
+  }
+}
+
 TEST_F(sdl_pixels, drawing_inside_a_canvas_ignores_the_offset_and_gets_it_back_after) {
   const canvas_id c = g_.canvas_create(10, 10);
   g_.set_offset(30, 40);

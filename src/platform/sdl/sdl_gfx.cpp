@@ -145,6 +145,35 @@ void sdl_gfx::clear_if_pending() {
   SDL_RenderClear(renderer_);
 }
 
+void sdl_gfx::clear_around(const SDL_FRect& dst) {
+  if (!clear_pending_ || !renderer_ || !canvases_.on_screen() ||
+      state_.blend != blend_mode::replace)
+    return;
+  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < float(logical_w_) ||
+      dst.y + dst.h < float(logical_h_))
+    return;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+  clear_pending_ = false;
+  // The copy replaces every pixel of the letterboxed view, so only the bars round it need the
+  // clear. They are taken a pixel into the view on every side, where the copy lands after.
+  const double vw = logical_w_ * screen_scale_, vh = logical_h_ * screen_scale_;
+  const int x0 = std::max(0, int(std::ceil((ow - vw) / 2)) + 1);
+  const int y0 = std::max(0, int(std::ceil((oh - vh) / 2)) + 1);
+  const int x1 = std::max(x0, std::min(ow, int(std::floor((ow + vw) / 2)) - 1));
+  const int y1 = std::max(y0, std::min(oh, int(std::floor((oh + vh) / 2)) - 1));
+  const SDL_Rect bars[] = {
+      {0, 0, ow, y0}, {0, y1, ow, oh - y1}, {0, y0, x0, y1 - y0}, {x1, y0, ow - x1, y1 - y0}};
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear_colour_.r, clear_colour_.g, clear_colour_.b, 255);
+  for (const SDL_Rect& b : bars)
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+  SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+}
+
 bool sdl_gfx::drawing_seen() {
   if (unseen()) return false;
   clear_if_pending();
@@ -749,7 +778,7 @@ void sdl_gfx::canvas_clear(colour c, double alpha) {
 
 void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, double yscale,
                           colour tint, double alpha) {
-  if (!canvases_.exists(id) || id == canvases_.current_target() || !drawing_seen()) return;
+  if (!canvases_.exists(id) || id == canvases_.current_target() || unseen()) return;
   SDL_Texture* tex = canvas_textures_[id].get();
   const double w = canvases_.width(id) * xscale, h = canvases_.height(id) * yscale;
   const SDL_FRect dst{float(x + off_x_ + std::min(0.0, w)), float(y + off_y_ + std::min(0.0, h)),
@@ -757,6 +786,8 @@ void sdl_gfx::canvas_draw(canvas_id id, double x, double y, double xscale, doubl
   int flip = SDL_FLIP_NONE;
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+  clear_around(dst);
+  drawing_seen();
   prepare(tex, tint, alpha);
   choose_sampling(tex, canvases_.width(id), canvases_.height(id), dst, 0, paint_scale_);
   count_rect(dst);

@@ -126,6 +126,9 @@ class sdl_gfx final : public gfx {
   bool unseen() const { return frame_unseen() && canvases_.on_screen(); }
   // The frame's clear, when it is still to be made and the screen is the target.
   void clear_if_pending();
+  // A copy about to replace the whole view needs no clear under it: only the bars round the
+  // view are cleared then. Does nothing unless the clear is pending and `dst` covers the view.
+  void clear_around(const SDL_FRect& dst);
   // Whether a drawing call goes ahead (false when unseen); the screen gets its clear first.
   bool drawing_seen();
   SDL_Texture* picture_texture(picture_id pic);
