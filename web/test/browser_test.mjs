@@ -127,14 +127,18 @@ async function designToPage(page) {
 
 // Replays an input script with real touches: each event goes in once the game has reached its
 // frame, and at least one game frame passes between two events, so none is lost however the
-// page's frame rate goes.
+// page's frame rate goes. A page slow to draw runs several game frames between two of its own,
+// so a touch can land late: the events after it move later by as much, keeping the script's
+// spacing (a tap after the countdown stays after it).
 async function replayByTouch(page, events) {
   const cdp = await page.context().newCDPSession(page);
   const at = await designToPage(page);
   let last = -1;
+  let lag = 0;
   for (const e of events) {
-    const r = await waitForReport(page, (s) => s.frame >= e.frame && s.frame > last,
-      `frame ${e.frame}`);
+    const due = e.frame + lag;
+    const r = await waitForReport(page, (s) => s.frame >= due && s.frame > last,
+      `frame ${due}`);
     const p = at(e.x, e.y);
     const type = { press: 'touchStart', move: 'touchMove', release: 'touchEnd' }[e.kind];
     if (!type) throw new Error('a touch script takes press, move and release only: ' + e.kind);
@@ -142,6 +146,7 @@ async function replayByTouch(page, events) {
       type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1 }],
     });
     last = r.frame;
+    lag = r.frame - e.frame;
     landed.push(`${e.kind}@${e.frame}:${r.frame}`);
   }
 }
