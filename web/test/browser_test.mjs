@@ -23,14 +23,11 @@ const { chromium } = createRequire(path.join(work, 'package.json'))('playwright-
 
 // The whole run is bounded: a hung browser or server ends the test, never the CI.
 const deadline = setTimeout(() => fail('the test ran out of time (300 s)'), 300_000);
-let server = null;
-let makerServer = null;
 let browser = null;
 function stopAll() {
-  for (const p of [server, makerServer]) {
-    if (p && p.exitCode === null) process.kill(p.pid, 'SIGTERM');
+  for (const p of children) {
+    if (p.exitCode === null) process.kill(p.pid, 'SIGTERM');
   }
-  server = makerServer = null;
 }
 function fail(why) {
   console.error('FAIL: ' + why);
@@ -55,44 +52,38 @@ function prepareSite() {
   return dir;
 }
 
-// The same server `make serve-web` runs, on a free loopback port it reports itself.
-function startServer(dir) {
+// A program that serves on a free loopback port and prints the port once it listens; every
+// program the test starts is kept in `children`, to be stopped by its pid.
+const children = [];
+function startListening(name, command, args, portLine) {
   return new Promise((resolve, reject) => {
-    server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    const timer = setTimeout(() => reject(new Error('the server did not start')), 10_000);
-    server.stdout.on('data', (chunk) => {
-      const m = /port (\d+)/.exec(chunk.toString());
+    const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'ignore'] });
+    children.push(child);
+    const timer = setTimeout(() => reject(new Error(`${name} did not start`)), 20_000);
+    child.stdout.on('data', (chunk) => {
+      const m = portLine.exec(chunk.toString());
       if (m) {
         clearTimeout(timer);
         resolve(`http://127.0.0.1:${m[1]}/`);
       }
     });
-    server.stderr.on('data', () => {});  // one line a request
-    server.on('exit', () => reject(new Error('the server ended')));
+    child.on('exit', () => reject(new Error(`${name} ended`)));
   });
 }
 
-// The maker's service on a free loopback port, answering the page's origin only, with the
-// maker's game count set to 9.
+// The same server `make serve-web` runs.
+const startServer = (dir) => startListening('the page\'s server', 'python3',
+  ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir], /port (\d+)/);
+
+// The maker's service, answering the page's origin only, with the maker's game count set to 9.
 function startMaker(pageOrigin) {
   const db = 'sqlite:' + path.join(work, 'maker.sqlite');
   fs.rmSync(path.join(work, 'maker.sqlite'), { force: true });
   const set = spawnSync(maker, ['games', '9', '--db', db], { timeout: 30_000, encoding: 'utf8' });
   if (set.status !== 0) throw new Error('voltmender-server games failed: ' + set.stderr);
-  return new Promise((resolve, reject) => {
-    makerServer = spawn(maker, ['serve', '--port', '0', '--db', db, '--allow-origin', pageOrigin],
-      { stdio: ['ignore', 'pipe', 'ignore'] });
-    const timer = setTimeout(() => reject(new Error('the maker\'s service did not start')), 20_000);
-    makerServer.stdout.on('data', (chunk) => {
-      const m = /listening on 127\.0\.0\.1:(\d+)/.exec(chunk.toString());
-      if (m) {
-        clearTimeout(timer);
-        resolve(`http://127.0.0.1:${m[1]}/`);
-      }
-    });
-    makerServer.on('exit', () => reject(new Error('the maker\'s service ended')));
-  });
+  return startListening('the maker\'s service', maker,
+    ['serve', '--port', '0', '--db', db, '--allow-origin', pageOrigin],
+    /listening on 127\.0\.0\.1:(\d+)/);
 }
 
 function parseScript(file) {
