@@ -61,7 +61,7 @@ std::optional<long long> whole(const std::string& s) {
 std::mutex log_mutex;
 void log_line(const std::string& line) {
   const std::lock_guard<std::mutex> lock(log_mutex);
-  std::cerr << line << std::endl;
+  std::cerr << line << '\n';
 }
 
 int fail(const std::string& why) {
@@ -148,7 +148,7 @@ int serve(storage& db, const arguments& a) {
 
   const int bound = bind_server(server, host, int(*port));
   if (bound <= 0) return fail("cannot listen on " + host + ":" + std::to_string(*port));
-  std::cout << "listening on " << host << ":" << bound << std::endl;
+  std::cout << "listening on " << host << ":" << bound << '\n' << std::flush;
 
   std::atomic<bool> done = false;
   std::thread stopper([&] {

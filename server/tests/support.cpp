@@ -198,8 +198,10 @@ int free_port() {
   return port;
 }
 
+// The tests' own commands, built from PostgreSQL's programs' folder and the test's temporary one,
+// through a shell for their redirections.
 int shell(const std::string& command) {
-  const int rc = std::system(command.c_str());
+  const int rc = std::system(command.c_str());  // NOLINT(bugprone-command-processor)
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 

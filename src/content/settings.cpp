@@ -28,10 +28,11 @@ struct settings_in_memory {
 
 void write_out(const world& w, const settings_in_memory& memory) {
   memory.pending = false;
-  if (memory.unsaved) return;
+  if (memory.unsaved || !memory.file) return;
+  ini_file& file = *memory.file;
   std::string why;
-  if (atomic_write(settings_path(w), memory.file->text(), why)) {
-    memory.file->mark_saved();
+  if (atomic_write(settings_path(w), file.text(), why)) {
+    file.mark_saved();
     return;
   }
   // Kept as changed, so that the next change writes it all again. The const world is the

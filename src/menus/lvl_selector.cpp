@@ -100,7 +100,7 @@ void lvl_selector::refresh(gfx& g) {
   g.set_halign(halign::center);
   g.set_valign(valign::middle);
   draw_frame(g, 0, 0, 270, 223);
-  draw_robot(g, 80, 50, int(gl.rs_draw));
+  draw_robot(g, 80.0, 50.0, int(gl.rs_draw));
   text_sourronded(g, 200, 50, count_text(last_level, 99) + "/" + count_text(gl.rs_levels, 99),
                   c_cyan);
   text_sourronded(g, 200, 110, percent_text(perc), c_cyan);

@@ -94,8 +94,10 @@ void world::answer_prompt(bool yes) {
 }
 
 bool world::prompt_input(const input_event& ev) {
+  if (!prompt_) return false;
+  pending_prompt& p = *prompt_;
   const view& v = current().view0;
-  const layout l = place(*prompt_, v.w, v.h);
+  const layout l = place(p, v.w, v.h);
   switch (ev.kind) {
     case input_kind::release:
       if (l.ok.contains(ev.x, ev.y))
@@ -107,20 +109,20 @@ bool world::prompt_input(const input_event& ev) {
     case input_kind::move:
       return true;
     case input_kind::key: {
-      const bool integer = prompt_->k == pending_prompt::kind::integer;
+      const bool integer = p.k == pending_prompt::kind::integer;
       if (ev.key == key_escape)
-        answer_prompt(prompt_->k == pending_prompt::kind::message);
+        answer_prompt(p.k == pending_prompt::kind::message);
       else if (ev.key == key_enter || (ev.key == key_space && !integer))
         answer_prompt(true);
       else if (ev.key == key_back && integer) {
-        if (!prompt_->entry.empty()) prompt_->entry.pop_back();
+        if (!p.entry.empty()) p.entry.pop_back();
       } else if (ev.key == key_back) {
-        answer_prompt(prompt_->k == pending_prompt::kind::message);
-      } else if (integer && ev.key >= '0' && ev.key <= '9' && prompt_->entry.size() < 9) {
-        if (prompt_->entry == "0") prompt_->entry.clear();
-        prompt_->entry.push_back(char(ev.key));
-      } else if (integer && ev.key == key_minus && prompt_->entry.empty()) {
-        prompt_->entry = "-";
+        answer_prompt(p.k == pending_prompt::kind::message);
+      } else if (integer && ev.key >= '0' && ev.key <= '9' && p.entry.size() < 9) {
+        if (p.entry == "0") p.entry.clear();
+        p.entry.push_back(char(ev.key));
+      } else if (integer && ev.key == key_minus && p.entry.empty()) {
+        p.entry = "-";
       }
       return true;
     }
@@ -130,8 +132,10 @@ bool world::prompt_input(const input_event& ev) {
 }
 
 void world::draw_prompt(gfx& g) {
+  if (!prompt_) return;
+  const pending_prompt& p = *prompt_;
   const view& v = current().view0;
-  const layout l = place(*prompt_, v.w, v.h);
+  const layout l = place(p, v.w, v.h);
   const draw_state saved = g.state();
   g.set_blend(blend_mode::normal);
   g.rectangle(0, 0, v.w, v.h, false, c_black, 0.6);
@@ -143,15 +147,15 @@ void world::draw_prompt(gfx& g) {
   g.set_alpha(1);
   g.set_halign(halign::center);
   g.set_valign(valign::top);
-  g.text(l.panel.x + panel_w / 2, l.panel.y + 36, prompt_->text);
-  if (prompt_->k == pending_prompt::kind::integer) {
+  g.text(l.panel.x + panel_w / 2, l.panel.y + 36, p.text);
+  if (p.k == pending_prompt::kind::integer) {
     const double ey = l.panel.y + 130;
     g.rectangle(l.panel.x + 180, ey, l.panel.right() - 180, ey + 56, false, c_black, 1);
     g.rectangle(l.panel.x + 180, ey, l.panel.right() - 180, ey + 56, true, c_cyan, 1);
     g.set_valign(valign::middle);
-    g.text(l.panel.x + panel_w / 2, ey + 28, prompt_->entry + "_");
+    g.text(l.panel.x + panel_w / 2, ey + 28, p.entry + "_");
   }
-  switch (prompt_->k) {
+  switch (p.k) {
     case pending_prompt::kind::message:
       button(g, l.ok, "OK");
       break;

@@ -202,7 +202,8 @@ void world::run_timers() {
     for (int n = 0; n < timer_count && e->alive_; ++n) {
       if (e->suspended_) break;
       int& t = e->timers[std::size_t(n)];
-      if (t > 0 && --t == 0) {
+      if (t <= 0) continue;
+      if (--t == 0) {
         t = -1;
         e->timer(n);
       }

@@ -196,7 +196,8 @@ void simulator::frame(const sim_input& in) {
   }
   for (const int i : levers_) {
     sim_element& e = s.el[std::size_t(i)];
-    if (e.alive && e.touch_timer > 0 && --e.touch_timer == 0) {
+    if (!e.alive || e.touch_timer <= 0) continue;
+    if (--e.touch_timer == 0) {
       e.touch_timer = -1;
       e.touche = false;
       effect_frame = s.frame + 1;

@@ -22,6 +22,7 @@
 #include "platform/app.h"
 #include "platform/headless/headless_kit.h"
 #include "platform/log.h"
+#include "platform/systemd_notifications.h"
 #include "platform/world.h"
 #include "play/game_gui.h"
 
@@ -85,10 +86,11 @@ bool contact_sheet(const std::string& self, const vm::file_places& places,
     pool.emplace_back([&] {
       for (std::size_t i = next++; i < named.size(); i = next++) {
         const int n = named[i].first;
-        const std::string command = "'" + self + "' --data-dir '" + places.data_dir + "' --shoot " +
-                                    std::to_string(n) + " '" +
-                                    shots.file(std::to_string(n) + ".png") + "'";
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "level %d: no picture\n", n);
+        const std::vector<std::string> args{
+            self,      "--data-dir",      places.data_dir,
+            "--shoot", std::to_string(n), shots.file(std::to_string(n) + ".png")};
+        if (vm::spawn_runner().run(args).exit_code != 0)
+          std::fprintf(stderr, "level %d: no picture\n", n);
       }
     });
   for (std::thread& t : pool) t.join();
