@@ -89,23 +89,23 @@ server: build
 	  --db sqlite:$(BUILD)/voltmender-server.sqlite $(if $(SERVER_GRAPH),--graph $(SERVER_GRAPH)) \
 	  $(if $(SERVER_ALLOW_ORIGIN),--allow-origin $(SERVER_ALLOW_ORIGIN))
 
-# Every fuzz target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/<target>/; what it
-# learns stays in $(FUZZ_BUILD)/corpus, a crash's input in $(FUZZ_BUILD)/artifacts.
+# Every fuzz target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/<target>/, JOBS of them
+# side by side; what each learns stays in $(FUZZ_BUILD)/corpus, a crash's input in
+# $(FUZZ_BUILD)/artifacts, its log in $(FUZZ_BUILD)/<target>.log (its tail told when it fails).
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(SAN_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@mkdir -p $(FUZZ_BUILD)/artifacts
-	@for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	@echo "Fuzzing $(FUZZ_TARGETS) for $(FUZZ_SECONDS) s each, $(JOBS) at a time"
+	@printf '%s\n' $(FUZZ_TARGETS) | \
 	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
-	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
-	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- -print_final_stats=1 \
-	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t 2> $(FUZZ_BUILD)/$$t.log \
-	    || { tail -n 60 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
-	  grep -aE '^Done|stat::number_of_executed_units|stat::average_exec_per_sec' $(FUZZ_BUILD)/$$t.log; \
-	done
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 xargs -P $(JOBS) -I{} sh -c \
+	    'mkdir -p $(FUZZ_BUILD)/corpus/{}; log=$(FUZZ_BUILD)/{}.log; \
+	     if $(FUZZ_BUILD)/fuzz/{} -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
+	          -artifact_prefix=$(FUZZ_BUILD)/artifacts/{}- -print_final_stats=1 \
+	          $(FUZZ_BUILD)/corpus/{} fuzz/corpus/{} 2> $$log; \
+	     then echo "== {}: $$(grep -aE "^Done|stat::average_exec_per_sec" $$log | tr -s " " | tr "\n" " ")"; \
+	     else echo "== {}: FAILED"; tail -n 60 $$log; exit 1; fi'
 
 # The monkey over every scene of a normal run for SOAK_FRAMES frames (SEED=N to replay one).
 soak: build

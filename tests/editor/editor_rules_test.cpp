@@ -131,6 +131,10 @@ std::string in_cell_order(const std::string& level_string) {
 TEST_F(rules_test, every_shipped_level_compiles_back_to_its_own_records) {
   const int highest = game::levels_highest(w().places);
   ASSERT_GT(highest, 0);
+  // Only the records matter here: with no job service the checker is not asked to prove each
+  // board (the shipped levels' proofs have tests of their own).
+  jobs* const work = w().svc().work;
+  w().svc().work = nullptr;
   for (int n = 0; n <= highest; ++n) {
     const std::string original = game::level_string(w().places, n);
     SCOPED_TRACE("level " + std::to_string(n));
@@ -141,6 +145,7 @@ TEST_F(rules_test, every_shipped_level_compiles_back_to_its_own_records) {
     EXPECT_EQ(compiler().level_string, in_cell_order(original));
     EXPECT_EQ(edited_level(w()), n);
   }
+  w().svc().work = work;
 }
 
 }  // namespace
