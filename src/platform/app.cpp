@@ -292,7 +292,10 @@ app_run::app_run(const app_options& opts,
     window_gfx_ = std::make_unique<sdl_gfx>(window_);
     // What the player's frame rate stands on: a software rasteriser behind "opengl" costs far
     // more than a GPU, so reports of slow play need it.
-    log_line("Renderer: " + window_gfx_->renderer_name());
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(window_gfx_->renderer(), &out_w, &out_h);
+    log_line("Renderer: " + window_gfx_->renderer_name() + ", output " + std::to_string(out_w) +
+             "x" + std::to_string(out_h));
     device_audio_ = std::make_unique<sdl_audio>();
   }
   gfx& graphics = kit_ ? kit_->graphics() : *window_gfx_;
