@@ -1,6 +1,7 @@
 // The social network's stand-in answers the game's web build as the maker's server does: the page
 // origins of --allow-origin get the cross-origin headers on the sign-in's and the graph's routes,
-// any other origin none, and without the option nothing changes.
+// any other origin none, and without the option nothing changes; and its command line is read
+// strictly.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -50,6 +51,22 @@ TEST(StandinCrossOrigin, AnswersTheListedPageOriginsOnly) {
                      "--allow-origin", bad})
                   .exit_status(30000),
               2);
+  }
+}
+
+// A number on its command line is read whole: "0x" is not port 0, nor "5s" five seconds.
+TEST(StandinCommandLine, RefusesNumbersThatAreNotWholeNumbers) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--port", "0x", "--max-seconds", "5"},
+      {"--port", "0", "--max-seconds", "5s"},
+      {"--port", "0", "--max-seconds", "5", "--interval", "1.5"},
+      {"--port", "0", "--max-seconds", "5", "--code-life", ""},
+  };
+  for (const std::vector<std::string>& args : bad) {
+    std::vector<std::string> argv{VM_SOCIAL_STANDIN_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    SCOPED_TRACE(args[1] + " " + args[3]);
+    EXPECT_EQ(child(argv).exit_status(30000), 2);
   }
 }
 
