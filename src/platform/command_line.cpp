@@ -1,21 +1,14 @@
 // The command line and input scripts: parsing only, so both can be tested alone.
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/parse_number.h"
 
 namespace vm {
 namespace {
-
-template <class T>
-bool parse_number(const std::string& s, T& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
-}
 
 // A finite number within lo..hi: "nan", "inf" and far-off values would reach the game's
 // arithmetic as they are.

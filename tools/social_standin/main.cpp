@@ -36,11 +36,9 @@
 #include <httplib.h>
 #include <signal.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -51,6 +49,7 @@
 #include <vector>
 
 #include "cross_origin/cross_origin.h"
+#include "platform/parse_number.h"
 
 namespace {
 
@@ -93,13 +92,6 @@ std::vector<std::string> split_list(const std::string& s) {
   return out;
 }
 
-// A whole decimal number and nothing else.
-bool read_int(const char* text, int& out) {
-  const char* end = text + std::strlen(text);
-  const auto [at, error] = std::from_chars(text, end, out);
-  return error == std::errc() && at == end && at != text;
-}
-
 // False on a bad command line, with the reason when there is more to say than the usage.
 bool parse(int argc, char** argv, options& o, std::string& why) {
   for (int i = 1; i < argc; ++i) {
@@ -110,9 +102,9 @@ bool parse(int argc, char** argv, options& o, std::string& why) {
     } else if (!has_value) {
       return false;
     } else if (a == "--port") {
-      if (!read_int(argv[++i], o.port)) return false;
+      if (!vm::parse_number(argv[++i], o.port)) return false;
     } else if (a == "--max-seconds") {
-      if (!read_int(argv[++i], o.max_seconds)) return false;
+      if (!vm::parse_number(argv[++i], o.max_seconds)) return false;
     } else if (a == "--player") {
       if (!split_person(argv[++i], o.player)) return false;
     } else if (a == "--polls") {
@@ -125,11 +117,11 @@ bool parse(int argc, char** argv, options& o, std::string& why) {
       if (eq == std::string::npos || eq == 0 || !split_person(t.substr(eq + 1), p)) return false;
       o.tokens[t.substr(0, eq)] = p;
     } else if (a == "--interval") {
-      if (!read_int(argv[++i], o.interval)) return false;
+      if (!vm::parse_number(argv[++i], o.interval)) return false;
     } else if (a == "--code-life") {
-      if (!read_int(argv[++i], o.code_life)) return false;
+      if (!vm::parse_number(argv[++i], o.code_life)) return false;
     } else if (a == "--token-life") {
-      if (!read_int(argv[++i], o.token_life)) return false;
+      if (!vm::parse_number(argv[++i], o.token_life)) return false;
     } else if (a == "--allow-origin") {
       if (const auto bad = vm::cross_origin::add_origins(argv[++i], o.web_pages.origins)) {
         why = "--allow-origin: " + *bad;

@@ -9,18 +9,12 @@
 // "N frames in S s: F a second" and the renderer SDL chose.
 #include <SDL.h>
 
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-namespace {
+#include "platform/parse_number.h"
 
-bool read_int(const char* text, int& out) {
-  const char* end = text + std::strlen(text);
-  const auto [at, error] = std::from_chars(text, end, out);
-  return error == std::errc() && at == end && at != text;
-}
+namespace {
 
 int usage() {
   std::fprintf(stderr,
@@ -39,9 +33,9 @@ int main(int argc, char** argv) {
     if (a == "--mode") {
       mode = argv[i + 1];
     } else if (a == "--width") {
-      if (!read_int(argv[i + 1], width) || width < 1 || width > 8192) return usage();
+      if (!vm::parse_number(argv[i + 1], width) || width < 1 || width > 8192) return usage();
     } else if (a == "--height") {
-      if (!read_int(argv[i + 1], height) || height < 1 || height > 8192) return usage();
+      if (!vm::parse_number(argv[i + 1], height) || height < 1 || height > 8192) return usage();
     } else {
       return usage();
     }
