@@ -9,7 +9,8 @@ SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run edit test shuffle build bench measure sanitize fuzz soak deps format style clean \
+.PHONY: run edit test shuffle build bench measure sanitize fuzz soak differential deps format style \
+	clean \
 	levels-report levels-pool
 
 deps:
@@ -106,6 +107,19 @@ fuzz: deps
 	          $(FUZZ_BUILD)/corpus/{} fuzz/corpus/{} 2> $$log; \
 	     then echo "== {}: $$(grep -aE "^Done|stat::average_exec_per_sec" $$log | tr -s " " | tr "\n" " ")"; \
 	     else echo "== {}: FAILED"; tail -n 60 $$log; exit 1; fi'
+
+# The search against every plan of two moves on random small boards, longer than make test
+# plays it: DIFF_ROUNDS sets of seeds side by side, DIFF_BOARDS boards a block, clocks of 3 to 5 s.
+DIFF_ROUNDS ?= $(JOBS)
+DIFF_BOARDS ?= 25
+differential: build
+	@seq 1 $(DIFF_ROUNDS) | SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  VM_DIFFERENTIAL_BOARDS=$(DIFF_BOARDS) VM_DIFFERENTIAL_SECONDS=5 xargs -P $(JOBS) -I{} sh -c \
+	    'log=$(BUILD)/differential_{}.log; \
+	     if VM_DIFFERENTIAL_ROUND={} $(BUILD)/tests/test_solver \
+	          --gtest_filter="differential*:seeds/differential_block.*" > $$log 2>&1; \
+	     then echo "== round {}: $$(grep -h "^block" $$log | awk "{b+=\$$3; w+=\$$5} END {print b \" boards, \" w \" won\"}")"; \
+	     else echo "== round {}: FAILED"; grep -A12 Failure $$log; exit 1; fi'
 
 # The monkey over every scene of a normal run for SOAK_FRAMES frames (SEED=N to replay one).
 soak: build

@@ -41,8 +41,8 @@ level_result check_level_string(const std::string& text, int level, const search
   res.undecided = found.undecided;
   res.simulated = found.moves_played;
   res.frames = found.frames;
-  const bool chance = found.undecided > 0 || found.met_turning;
-  const std::string unforeseen = "random or turning parts in the beam";
+  const bool chance = found.undecided > 0;
+  const std::string unforeseen = "random parts in the beam";
   bool random_start = false;
   for (const element_record& r : board.records) {
     if (r.code == tc_mirror && r.bytes[0] == 0) random_start = true;

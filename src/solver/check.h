@@ -27,7 +27,7 @@ struct level_result {
   std::vector<std::string> warnings;
   verdict outcome = verdict::not_proven;
   // Why a level (or its every-switch win) is not proven: "budget", "time", "stopped",
-  // "random or turning parts in the beam".
+  // "random parts in the beam".
   std::string why;
   // The shortest win (fewest moves, then fewest turns): its turns, moves and plan.
   int fewest = -1;

@@ -18,12 +18,12 @@ hint_answer find_hint(const sim_state& board, const search_limits& limits) {
   hint_answer a;
   const search_outcome found = search(board, limits);
   if (found.shortest.empty()) {
-    const bool chance = found.undecided > 0 || found.met_turning;
+    const bool chance = found.undecided > 0;
     if (found.cut.empty() && !chance) {
       a.outcome = hint_answer::kind::no_line;
     } else {
       a.outcome = hint_answer::kind::no_proof;
-      a.why = !found.cut.empty() ? found.cut : "random or turning parts in the beam";
+      a.why = !found.cut.empty() ? found.cut : "random parts in the beam";
     }
     return a;
   }

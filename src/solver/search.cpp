@@ -1,16 +1,33 @@
-// Cheapest first: fewer moves, then fewer turns, then fewer frames. Between moves the board is
-// left to settle (nothing moves but the clock and the meter), which is where the player acts next.
+// Cheapest first: fewer moves, then fewer turns, then fewer frames, with the clock, the meter
+// and everything that moves on its own carried in every board.
 //
-// Turning a mirror the beam does not reach changes nothing but the clock and the meter, so such
-// mirrors are only turned on the way to a move that brings the beam to them: the search tries
-// them there, every line at the turns it costs, rather than counting out every setting of mirrors
-// the beam never comes near.
+// The player may act in any frame, but only a few frames are worth telling apart: a board is a
+// decision point at the start of play, right after each turn of a move, in the frame before the
+// beam's walk changes (an element it meets turning by itself, a switch gone, a door sunk, a lever
+// thrown), and just before the beam wears out the switch it rests on. Between two decision points
+// only the clock, the meter, the wear of one switch and parts turning where the beam does not look
+// go on, so a move started later in the stretch comes to a board no better than one started at
+// its end (the wear it gains is the time it spends), and waiting is a move of its own: the next
+// decision point, at no cost in moves.
+//
+// Three things depend on when a move is made, and each is tried where it can matter rather than
+// in every frame:
+// - A mirror the beam does not reach changes nothing until the beam comes to it, so it is turned
+//   only once a board shows the beam arriving there: then every other line of it is tried, turned
+//   in the stretch before (while the beam wears a switch elsewhere, say), as late as still leaves
+//   time for the turns, or else right before the move that brought the beam there.
+// - Where something turns by itself, a move started a frame later meets it at another phase: the
+//   moves of such a board are also tried at each later frame of its stretch, up to the period in
+//   which every turning part comes back to its line.
+// - A move that fills the meter from a board where the meter is draining is tried again once the
+//   meter has drained.
 #include "solver/search.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <queue>
 #include <unordered_map>
@@ -27,133 +44,178 @@ using game::tc_mirror;
 // A mirror makes 16 lines; a longer sweep only passes them again.
 constexpr int max_move_turns = 16;
 
-struct settled {
-  sim_state state;  // the decision point, or where the attempt ended
-  // Or a view of it in a simulator that goes on, to spare the copy.
-  const sim_state* view = nullptr;
-  const sim_state& at() const { return view ? *view : state; }
-  // Mirrors the beam reflected off on the way, the move's sweep included.
-  const std::vector<simulator::met_mirror>* met = nullptr;
-  int effect_frame = -1;  // the last frame the board changed by more than mirrors turning
-  bool won = false;
-  bool lost = false;
-  bool undecided = false;
-  bool turning = false;  // the beam met parts that turn by themselves
-  bool overloaded = false;
-  std::vector<int> reflected;
-  int peak = 0;
-};
-
 bool turns_by_itself(const sim_element& e) {
-  return (e.code == tc_mirror || e.code == game::tc_adoor || e.code == game::tc_rdoor) &&
+  return e.alive && (e.code == tc_mirror || e.code == game::tc_adoor || e.code == game::tc_rdoor) &&
          e.turning_rate != 0;
 }
 
-// The same board but for parts that turn by themselves where the beam did not look.
-bool still(const sim_state& a, const sim_state& b, const std::bitset<board_cells>& consulted) {
-  if (a.el.size() != b.el.size() || a.switchs != b.switchs || a.connected != b.connected ||
-      a.ray_contact != b.ray_contact || a.ray_angle != b.ray_angle || a.grid != b.grid) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.el.size(); ++i) {
-    const sim_element& x = a.el[i];
-    const sim_element& y = b.el[i];
-    if (x.alive != y.alive || x.exploding != y.exploding || x.inactive != y.inactive ||
-        x.depth != y.depth || x.depth_ch != y.depth_ch || x.strength != y.strength ||
-        x.touche != y.touche || x.touch_timer != y.touch_timer || x.lever_frame != y.lever_frame) {
-      return false;
-    }
-    if (x.position != y.position || x.angle != y.angle) {
-      if (!turns_by_itself(x) || consulted.test(x.cell)) return false;
-    }
-  }
-  return true;
-}
-
-std::size_t turning_hash(const sim_state& s) {
-  std::size_t h = std::hash<std::string>{}(board_key(s));
+// Frames until every part that turns by itself makes the same line again (half a position a
+// frame: a mirror's line repeats every 16 positions, a door's every 8); 0 when none turns.
+int turning_period(const sim_state& s) {
+  int period = 0;
   for (const sim_element& e : s.el) {
-    if (turns_by_itself(e)) h = h * 1000003u ^ std::hash<double>{}(e.position);
+    if (!turns_by_itself(e)) continue;
+    period = std::max(period, e.code == tc_mirror ? 32 : 16);
   }
-  return h;
+  return period;
 }
 
-bool meets_turning(const sim_state& s, const std::bitset<board_cells>& consulted) {
-  for (const sim_element& e : s.el) {
-    if (e.alive && turns_by_itself(e) && consulted.test(e.cell)) return true;
-  }
-  return false;
+bool same_walk(const beam_walk_result& a, const beam_walk_result& b) {
+  return a.contact == b.contact && a.overload == b.overload && a.points == b.points &&
+         a.events == b.events;
 }
 
-// Lets the board settle with nothing held: its decision point is the frame after which the next
-// frame would change nothing (only the clock and the meter go on). Mostly a view of the
-// simulator's state, good while the simulator stands.
-settled settle(simulator& sim) {
-  settled out;
-  out.peak = int(sim.state().load_level);
-  std::unordered_set<std::size_t> seen;
-  sim_state prev;
-  bool have_prev = false;
-  const bool turning = sim.turning();
-  while (true) {
-    if (sim.quiet()) {
-      out.view = &sim.state();
-      out.overloaded = sim.walk().overload;
-      out.reflected = sim.reflected_mirrors();
-      return out;
+enum class point_kind : std::uint8_t { start, turned, changed, worn, quiet, won, lost, undecided };
+
+// A decision point (or where the attempt ended), found by the walker below.
+struct point {
+  point_kind kind = point_kind::quiet;
+  sim_state state;                  // a copy, for a point the simulator has already passed
+  const sim_state* view = nullptr;  // or the simulator's own state, good while it stands
+  const sim_state& at() const { return view ? *view : state; }
+  std::vector<int> reflected;  // the mirrors the beam reflects off from here on
+  std::vector<int> leads;      // of them, those past which the beam does something
+  bool overloaded = false;
+  bool turning = false;  // the beam looks at a part that turns by itself
+  bool meter_lost = false;
+  int peak = 0;
+  bool ended() const {
+    return kind == point_kind::won || kind == point_kind::lost || kind == point_kind::undecided;
+  }
+};
+
+// Plays a board on from one decision point to the next, with nothing held.
+class walker {
+ public:
+  explicit walker(simulator& sim) : sim_(sim) {
+    if (sim_.walks > 0) {
+      last_ = sim_.walk();
+      have_last_ = true;
     }
-    // The beam resting on a switch wears it a frame at a time: those frames go by at once.
-    if (sim.quiet_but_wear() >= 0) {
-      sim.fast_forward_wear(1 << 20);
-      out.peak = std::max(out.peak, int(sim.state().load_level));
-      if (sim.state().outcome != sim_outcome::playing) continue;
-    }
-    // A board the quick test cannot vouch for (a random mirror in the beam, say) is compared
-    // frame by frame.
-    // Anything else that is not quiet changes in the next frame.
-    have_prev = sim.random_in_beam();
-    if (have_prev) prev = sim.state();
-    sim.frame();
-    const sim_state& cur = sim.state();
-    out.peak = std::max(out.peak, int(cur.load_level));
-    if (cur.outcome == sim_outcome::won) {
-      out.won = true;
-      out.view = &cur;
-      return out;
-    }
-    if (cur.outcome != sim_outcome::playing) {
-      out.lost = true;
-      out.view = &cur;
-      return out;
-    }
-    if (cur.undecided) {
-      out.undecided = true;
-      out.view = &cur;
-      return out;
-    }
-    const beam_walk_result& w = sim.walk();
-    if (turning && meets_turning(cur, w.consulted)) {
-      out.turning = true;
-      // A board that only turns comes back to where it was: the player acts on any round.
-      if (!seen.insert(turning_hash(cur)).second) {
-        out.view = &cur;
-        out.overloaded = w.overload;
-        out.reflected = sim.reflected_mirrors();
+  }
+
+  // Every mirror the beam has reflected off since the simulator was made.
+  const std::vector<simulator::met_mirror>& met() const { return sim_.met; }
+
+  // When the first frame after the point the walker started from changed the walk, the
+  // mirrors and the meter's cause of that walk.
+  const point* restart() const { return restarted_ ? &restart_ : nullptr; }
+
+  point next() {
+    point out;
+    out.peak = int(sim_.state().load_level);
+    while (true) {
+      const sim_state& s = sim_.state();
+      if (s.outcome != sim_outcome::playing) return ended(out);
+      if (s.undecided) {
+        out.kind = point_kind::undecided;
+        out.view = &s;
         return out;
       }
-    } else if (have_prev && still(prev, cur, w.consulted)) {
-      out.state = std::move(prev);
-      out.overloaded = w.overload;
-      out.reflected = sim.reflected_mirrors();
-      return out;
+      const int worn = sim_.quiet_but_wear();
+      if (worn == -2) return here(out, point_kind::quiet);
+      if (worn >= 0 && !s.connected) {
+        const int strength = s.el[std::size_t(worn)].strength;
+        // Three frames of wear left: a move decided now turns its mirror before the last one,
+        // even one that takes its new angle a frame late (made after the emitter).
+        if (strength > 3) {
+          sim_.fast_forward_wear(strength - 3);
+          out.peak = std::max(out.peak, int(sim_.state().load_level));
+          if (sim_.state().outcome != sim_outcome::playing) continue;
+          return here(out, point_kind::worn);
+        }
+      }
+      const sim_state before = s;
+      const std::size_t walks = sim_.walks;
+      sim_.frame();
+      out.peak = std::max(out.peak, int(sim_.state().load_level));
+      if (sim_.state().outcome != sim_outcome::playing || sim_.state().undecided) continue;
+      if (sim_.walks == walks) continue;
+      const bool changed = have_last_ && !same_walk(last_, sim_.walk());
+      last_ = sim_.walk();
+      have_last_ = true;
+      // The frame before a new walk is where a move could still come first; a contact made
+      // is the win in the next frame, whatever the player does.
+      const bool first = fresh_;
+      fresh_ = false;
+      if (changed && first) {
+        // A turn shows in the walk of the frame after it (the mirror takes its new angle when
+        // it steps, after the beam): that walk is the one the board it started from has.
+        restarted_ = true;
+        describe(restart_);
+        continue;
+      }
+      if (changed && !before.connected && !sim_.state().connected) {
+        out.kind = point_kind::changed;
+        out.state = before;
+        describe(out);
+        return out;
+      }
     }
   }
-}
+
+  // The simulator as it stands is the point (the start, or right after a turn).
+  point now(point_kind kind) {
+    point out;
+    out.peak = int(sim_.state().load_level);
+    if (sim_.state().outcome != sim_outcome::playing) return ended(out);
+    return here(out, sim_.quiet() ? point_kind::quiet : kind);
+  }
+
+ private:
+  point here(point& out, point_kind kind) {
+    out.kind = kind;
+    out.view = &sim_.state();
+    describe(out);
+    return out;
+  }
+  point ended(point& out) {
+    const sim_state& s = sim_.state();
+    out.kind = s.outcome == sim_outcome::won ? point_kind::won : point_kind::lost;
+    out.meter_lost = s.outcome == sim_outcome::lost_meter;
+    out.view = &s;
+    return out;
+  }
+  void describe(point& out) const {
+    std::vector<int> at;
+    sim_.reflected_mirrors(out.reflected, &at);
+    // The reflections the walk made may include mirrors since gone from their cells.
+    std::vector<int> kept;
+    std::vector<int> kept_at;
+    for (std::size_t k = 0; k < out.reflected.size(); ++k) {
+      const int i = out.reflected[k];
+      if (sim_.state().grid[sim_.state().el[std::size_t(i)].cell] != i) continue;
+      kept.push_back(i);
+      kept_at.push_back(at[k]);
+    }
+    out.reflected = std::move(kept);
+    out.leads.clear();
+    for (std::size_t k = 0; k < out.reflected.size(); ++k) {
+      for (const game::beam_event& ev : sim_.walk().events) {
+        if (ev.after > kept_at[k] && ev.kind != game::beam_event_kind::random_centre) {
+          out.leads.push_back(out.reflected[k]);
+          break;
+        }
+      }
+    }
+    out.overloaded = sim_.walk().overload;
+    out.turning = sim_.turning_in_beam();
+  }
+
+  simulator& sim_;
+  beam_walk_result last_;
+  bool have_last_ = false;
+  bool fresh_ = true;
+  bool restarted_ = false;
+  point restart_;
+};
 
 struct node {
   std::string blob;
   int parent = -1;
-  std::vector<planned_move> edge;  // the moves from the parent
+  bool by_wait = false;            // reached from its parent by waiting, not by a move
+  std::vector<planned_move> edge;  // the move from the parent
+  point_kind kind = point_kind::quiet;
   int moves = 0;
   int turns = 0;
   int frame = 0;
@@ -164,32 +226,35 @@ struct node {
   int won_at = 0;
   int switches_left = 0;
   bool overloaded = false;
-  std::vector<int> reflected;  // mirrors the settled beam reflects off, by element index
+  std::vector<int> reflected;  // mirrors the beam reflects off from here on, by element index
+  std::vector<int> leads;      // of them, those past which the beam does something
   // The mirror the last move turned when it changed nothing else: turning it again at once
   // is one move from the board before, so it rests.
   int resting = -1;
-  int wear_left = 0;  // frames of beam its switches still need
-  int time_out = 0;   // the frame in which its clock runs out
+  int wear_left = 0;     // frames of beam its switches still need
+  int time_out = 0;      // the frame in which its clock runs out
+  int next_at = -1;      // the frame of the decision point that waiting leads to (-1: none)
+  int waited = -1;       // that decision point's node, when it was kept
+  bool drained = false;  // a wait for the meter to drain was tried from here
 };
 
-// A move to play once the search reaches its cost: mirrors first brought to lines the beam is
-// about to meet, then the move itself.
+// Work kept for when the search reaches its cost: a mirror the beam has not reached turned to
+// each of its other lines from a board before it arrives (nearest line first, one line a turn
+// in the queue), a move started some frames late, or a wait for the meter.
 struct pending {
-  int parent;
-  std::vector<planned_move> pre;  // decided_at is filled in as they are played
-  std::vector<int> pre_elements;
-  int element;
-  int dir;
-  int turns;
-  // The mirror to bring to a line first, and the turns to each of its other lines, nearest
-  // first: one line is played each time the search reaches its cost.
+  enum class kind : std::uint8_t { pre_turn, late_move, drain } what = kind::pre_turn;
+  int from = -1;  // the node it starts from
   int mirror = -1;
-  std::array<std::int8_t, 16> lines{};
+  int dir = 0;
+  int delay = 0;
+  std::array<int, 16> lines{};   // pre_turn: the signed turns to each line
+  std::array<int, 16> starts{};  // pre_turn: the node each line is turned from
   int line_count = 0;
   int next_line = 0;
-  int base_moves = 0;
-  int base_turns = 0;
-  int frame = 0;
+  // pre_turn: the board where the beam was seen arriving, and the move that brought it there
+  // (none when it came by waiting), played again after the turns.
+  int arrival = -1;
+  std::optional<planned_move> then;
 };
 
 struct queue_item {
@@ -197,7 +262,7 @@ struct queue_item {
   int turns;
   int frame;
   long seq;
-  int index;  // a node, or -1 - a pending move
+  int index;  // a node, or -1 - a pending item
   bool operator>(const queue_item& o) const {
     if (moves != o.moves) return moves > o.moves;
     if (turns != o.turns) return turns > o.turns;
@@ -218,6 +283,9 @@ int turns_to_line(double p, int line) {
   return best;
 }
 
+// The frame of the last turn of a move of `steps` turns decided at `at`.
+int last_turn_of(int at, int steps) { return at + 1 + game::rotate_turn_frame(std::abs(steps)); }
+
 class searcher {
  public:
   searcher(const sim_state& start, const search_limits& limits)
@@ -225,11 +293,12 @@ class searcher {
 
   search_outcome run() {
     {
+      // The first decision point is the end of the first frame: a tap needs the attempt live.
       simulator sim(level_);
-      settled s = settle(sim);
+      sim.frame();
+      walker chain(sim);
+      add_chain(node{}, chain.now(point_kind::start), chain, -1, -1);
       note(sim);
-      node n;
-      add_settled(std::move(n), s, nullptr, nullptr, -1);
     }
     while (!queue_.empty()) {
       if (limits_.stop.stop_requested()) {
@@ -247,11 +316,7 @@ class searcher {
       const queue_item item = queue_.top();
       queue_.pop();
       if (item.index < 0) {
-        // Playing it may add more waiting moves: it is taken out first, and back in line for
-        // the mirror's next line.
-        pending p = std::move(waiting_[std::size_t(-item.index - 1)]);
-        play_pending(p, p.lines[std::size_t(p.next_line)]);
-        if (++p.next_line < p.line_count) wait(std::move(p));
+        run_pending(-item.index - 1);
         continue;
       }
       if (superseded_.count(item.index) != 0) continue;
@@ -290,40 +355,107 @@ class searcher {
     queue_.push({n.moves, n.turns, n.frame, seq_++, index});
   }
 
-  // Keeps a settled board unless one as cheap, as early and with as low a meter was kept.
-  // `pre` and `last` are the moves from the parent (none for the start); the board's blob and
-  // the node's moves are only made for a board that is kept.
-  void add_settled(node n, const settled& s, const std::vector<planned_move>* pre,
-                   const planned_move* last, int parent) {
-    if (s.lost) return;
-    if (!s.won && !s.undecided && out_of_time(s.at())) return;
-    if (s.turning) out_.met_turning = true;
-    if (s.undecided) {
-      ++out_.undecided;
+  // Adds the node of a point and every decision point that waiting leads to from it, as long as
+  // each is kept. `parent` is the node the first one came from (by `n.edge`, or by waiting when
+  // the edge is empty and `by_wait`).
+  void add_chain(node n, const point& first, walker& chain, int parent, int resting,
+                 bool by_wait = false, const std::function<bool(const point&)>& drop = {}) {
+    // `drop` is asked of the board where the first wait comes to rest.
+    n.resting = resting;
+    if (first.ended() || first.kind == point_kind::quiet) {
+      // A quiet board stays as it is: waiting there only drains the meter and turns what
+      // turns away from the beam, which the drain and the late moves try.
+      if (drop && first.kind == point_kind::quiet && drop(first)) return;
+      add_point(std::move(n), first, parent, by_wait, &chain.met());
       return;
     }
-    n.frame = s.at().frame;
-    n.meter = int(s.at().load_level);
+    // The walk the board goes on with shows in the next frame: the point is kept once it is
+    // known.
+    point here = first;
+    if (here.view) {
+      here.state = *here.view;
+      here.view = nullptr;
+    }
+    point p = chain.next();
+    if (const point* r = chain.restart()) {
+      here.reflected = r->reflected;
+      here.leads = r->leads;
+      here.overloaded = r->overloaded;
+      here.turning = r->turning;
+    }
+    if (drop && p.kind == point_kind::quiet && drop(p)) return;
+    // Come to rest with nothing changed but the walk taking the turn a frame late, the clock and
+    // the meter: the board is quiet from here on (waiting, which the drain tries, gives the
+    // frame after).
+    if (p.kind == point_kind::quiet && board_key(p.at()) == board_key(here.state)) {
+      here.kind = point_kind::quiet;
+      here.reflected = p.reflected;
+      here.leads = p.leads;
+      here.overloaded = p.overloaded;
+      add_point(std::move(n), here, parent, by_wait, &chain.met());
+      return;
+    }
+    int at = add_point(std::move(n), here, parent, by_wait, &chain.met());
+    if (at < 0) return;
+    for (bool taken = false;; taken = true) {
+      if (taken) p = chain.next();
+      nodes_[std::size_t(at)].next_at = p.at().frame;
+      node w;
+      w.moves = nodes_[std::size_t(at)].moves;
+      w.turns = nodes_[std::size_t(at)].turns;
+      // Acting just before a switch breaks, rather than right after, only matters where what
+      // its breaking leads to does harm (the meter, a lost attempt) or the clock is short.
+      if (nodes_[std::size_t(at)].kind == point_kind::worn) {
+        const node& worn = nodes_[std::size_t(at)];
+        const bool pressed =
+            worn.frame + worn.wear_left + 2 + game::rotate_turn_frame(9) > worn.time_out;
+        if (!pressed && p.kind != point_kind::lost && !p.overloaded) superseded_.insert(at);
+      }
+      const int next = add_point(std::move(w), p, at, true, &chain.met());
+      nodes_[std::size_t(at)].waited = next;
+      if (p.meter_lost) meter_lost_ = true;
+      if (next < 0 || p.ended() || p.kind == point_kind::quiet) return;
+      at = next;
+    }
+  }
+
+  // Keeps a point's node unless one as cheap, as early and with as low a meter was kept; its
+  // index, or -1.
+  int add_point(node n, const point& s, int parent, bool by_wait,
+                const std::vector<simulator::met_mirror>* met = nullptr) {
+    if (s.kind == point_kind::lost) return -1;
+    if (s.turning) out_.met_turning = true;
+    if (s.kind == point_kind::undecided) {
+      ++out_.undecided;
+      return -1;
+    }
+    const sim_state& st = s.at();
+    if (s.kind != point_kind::won && out_of_time(st)) return -1;
+    n.parent = parent;
+    n.by_wait = by_wait;
+    n.kind = s.kind;
+    n.frame = st.frame;
+    n.meter = int(st.load_level);
     n.peak = s.peak;
     if (parent >= 0) n.peak = std::max(n.peak, nodes_[std::size_t(parent)].peak);
-    n.won = s.won;
-    n.full = s.won && s.at().switchs <= 0;
-    n.won_at = s.won ? s.at().frame : 0;
-    n.switches_left = s.at().switchs;
+    n.won = s.kind == point_kind::won;
+    n.full = n.won && st.switchs <= 0;
+    n.won_at = n.won ? st.frame : 0;
+    n.switches_left = st.switchs;
     n.overloaded = s.overloaded;
-    n.wear_left = wear_left(s.at());
-    n.time_out = time_out(s.at());
+    n.wear_left = wear_left(st);
+    n.time_out = time_out(st);
     const int index = int(nodes_.size());
-    if (!s.won) {
+    if (!n.won) {
       // Boards that differ only in how worn their switches are: one with every switch at most
       // as strong, reached with no more moves, turns and meter, is as good a place to go on
       // from, and the other is dropped, provided it is no later than the frames of wear it is
       // ahead by (every frame of beam wears one switch by one, so its clock is no tighter).
       std::vector<int> wear;
-      for (const sim_element& e : s.at().el) {
+      for (const sim_element& e : st.el) {
         if (e.code == game::tc_switch) wear.push_back(e.alive ? e.strength : -1);
       }
-      auto& kept = kept_[board_key(s.at(), true)];
+      auto& kept = kept_[board_key(st, true)];
       auto covers = [](const kept_entry& a, const kept_entry& b) {
         if (a.moves > b.moves || a.turns > b.turns || a.meter > b.meter) return false;
         int ahead = 0;
@@ -335,9 +467,7 @@ class searcher {
       };
       kept_entry entry{n.moves, n.turns, n.frame, n.meter, std::move(wear), index};
       for (const kept_entry& k : kept) {
-        if (covers(k, entry)) {
-          return;
-        }
+        if (covers(k, entry)) return -1;
       }
       // Those the new board covers are dropped when their turn comes.
       for (kept_entry& k : kept) {
@@ -349,12 +479,13 @@ class searcher {
       std::erase_if(kept, [](const kept_entry& k) { return k.node < 0; });
       kept.push_back(std::move(entry));
     }
-    if (pre) n.edge = *pre;
-    if (last) n.edge.push_back(*last);
     n.reflected = s.reflected;
-    n.blob = state_blob(s.at());
+    n.leads = s.leads;
+    n.blob = state_blob(st);
     nodes_.push_back(std::move(n));
     push(index);
+    if (!nodes_[std::size_t(index)].won) arrivals(index, met);
+    return index;
   }
 
   // No win can come in time from this board: the exit stays closed until every switch has
@@ -400,247 +531,383 @@ class searcher {
     int node;
   };
 
-  bool movable(const sim_state& s, int i) const {
+  static bool movable(const sim_state& s, int i) {
     const sim_element& e = s.el[std::size_t(i)];
     return e.alive && e.code == tc_mirror && e.fully_up();
   }
 
-  // Turns a mirror the beam does not reach to a line, from a decision point: its new decision
-  // point is the frame of its last turn (nothing else changes). False when the mirror could
-  // not be turned all the way.
-  bool pre_turn(simulator& sim, int element, int steps, planned_move& m) {
-    const sim_element& e = sim.state().el[std::size_t(element)];
-    m = {e.column(), e.row(), steps, sim.state().frame};
-    return play_turns(sim, element, steps, nullptr);
+  static bool has(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
   }
 
-  // Taps the mirror, then holds its button until `steps` turns are made. After every turn, and
-  // when the win is seen on the way, calls `each` with the turns made so far and whether the
-  // attempt has ended; it returns false to stop. True when every turn was made.
-  bool play_turns(simulator& sim, int element, int steps,
-                  const std::function<bool(int, bool)>& each) {
+  // The beam reaches mirrors on this board that it did not reach on the board it came from:
+  // each could have been turned beforehand, and every other line of it is tried from the latest
+  // board before that still leaves time for its turns.
+  void arrivals(int index, const std::vector<simulator::met_mirror>* met) {
+    const node& n = nodes_[std::size_t(index)];
+    if (n.parent < 0) return;
+    const node& from = nodes_[std::size_t(n.parent)];
+    // A mirror whose line leads the beam to nothing can as well be turned once the beam is
+    // there, at the same cost but for the frames of its turns: that only matters where the
+    // clock is short.
+    const bool pressed = n.frame + n.wear_left + 2 + game::rotate_turn_frame(9) > n.time_out;
+    // The mirrors the beam meets here, and those it met on the way (a sweep passing a line that
+    // reaches one, say), since the board it came from.
+    std::vector<int> arrived;
+    for (const int j : n.reflected) {
+      if (pressed || has(n.leads, j)) arrived.push_back(j);
+    }
+    if (met) {
+      const int moved =
+          n.by_wait || n.edge.empty()
+              ? -1
+              : level_.grid[std::size_t(game::cell_index(n.edge.back().column, n.edge.back().row))];
+      for (const simulator::met_mirror& x : *met) {
+        if (x.element == moved || (n.by_wait && x.first_frame <= from.frame)) continue;
+        if ((pressed || x.mattered) && !has(arrived, x.element)) arrived.push_back(x.element);
+      }
+    }
+    for (const int j : arrived) {
+      if (has(from.reflected, j)) continue;
+      // The boards to turn it from, latest first: those waited through before this one (a turn
+      // there must be over by the frame the beam arrives), or before the move that led here (over
+      // by the frame that move begins); failing those, right before that move, which it delays.
+      std::vector<int> starts;
+      int deadline = n.frame;
+      int fallback = -1;
+      int k = n.parent;
+      if (!n.by_wait) {
+        fallback = k;
+        deadline = nodes_[std::size_t(k)].frame;
+        if (has(nodes_[std::size_t(k)].reflected, j)) continue;
+        k = nodes_[std::size_t(k)].by_wait ? nodes_[std::size_t(k)].parent : -1;
+      }
+      for (; k >= 0; k = nodes_[std::size_t(k)].by_wait ? nodes_[std::size_t(k)].parent : -1) {
+        if (has(nodes_[std::size_t(k)].reflected, j)) break;
+        starts.push_back(k);
+        if (!nodes_[std::size_t(k)].by_wait) break;
+      }
+      if (fallback < 0 && !starts.empty()) fallback = starts.back();
+      if (fallback < 0) continue;
+      sim_state first = restore_state(level_, nodes_[std::size_t(fallback)].blob);
+      // A mirror still rising there is turned once it stands up: from a board waiting leads
+      // to, before the arrival.
+      while (!movable(first, j)) {
+        const int later = nodes_[std::size_t(fallback)].waited;
+        if (later < 0 || nodes_[std::size_t(later)].frame >= n.frame) break;
+        fallback = later;
+        first = restore_state(level_, nodes_[std::size_t(fallback)].blob);
+      }
+      if (!movable(first, j)) continue;
+      // Once for each start, mirror and way there: by waiting, or by the move that led here.
+      const std::uint64_t key =
+          n.by_wait ? (std::uint64_t(fallback) << 16) | std::uint64_t(j)
+                    : (std::uint64_t(index) << 16) | std::uint64_t(j) | (std::uint64_t(1) << 63);
+      if (!tried_.insert(key).second) continue;
+      pending p;
+      p.what = pending::kind::pre_turn;
+      p.mirror = j;
+      const double position = first.el[std::size_t(j)].position;
+      const int now = int(position) % 16;
+      for (int line = 0; line < 16; ++line) {
+        if (line == now) continue;
+        p.lines[std::size_t(p.line_count++)] = turns_to_line(position, line);
+      }
+      std::stable_sort(p.lines.begin(), p.lines.begin() + p.line_count,
+                       [](int a, int b) { return std::abs(a) < std::abs(b); });
+      for (int l = 0; l < p.line_count; ++l) {
+        const int steps = p.lines[std::size_t(l)];
+        int pick = fallback;
+        for (const int a : starts) {
+          if (last_turn_of(nodes_[std::size_t(a)].frame, steps) <= deadline) {
+            pick = a;
+            break;
+          }
+        }
+        p.starts[std::size_t(l)] = pick;
+      }
+      p.from = p.starts[0];
+      p.arrival = index;
+      if (!n.by_wait && !n.edge.empty()) p.then = n.edge.back();
+      wait(p);
+    }
+  }
+
+  void wait(const pending& p) {
+    const node& from = nodes_[std::size_t(
+        p.what == pending::kind::pre_turn ? p.starts[std::size_t(p.next_line)] : p.from)];
+    queue_item item{from.moves, from.turns, from.frame + p.delay, seq_++, 0};
+    if (p.what == pending::kind::pre_turn) {
+      item.moves += 1;
+      item.turns += std::abs(int(p.lines[std::size_t(p.next_line)]));
+      if (p.then) {
+        item.moves += 1;
+        item.turns += std::abs(p.then->steps);
+      }
+    } else if (p.what == pending::kind::late_move) {
+      item.moves += 1;
+      item.turns += 1;
+    }
+    waiting_.push_back(p);
+    item.index = -int(waiting_.size());
+    queue_.push(item);
+  }
+
+  void run_pending(int at) {
+    pending p = waiting_[std::size_t(at)];
+    switch (p.what) {
+      case pending::kind::pre_turn: {
+        play_pre_turn(p);
+        if (++p.next_line < p.line_count) wait(p);
+        break;
+      }
+      case pending::kind::late_move: {
+        const node parent = nodes_[std::size_t(p.from)];
+        play_move(p.from, parent, restore_state(level_, parent.blob), p.mirror, p.dir, p.delay, 0);
+        break;
+      }
+      case pending::kind::drain: {
+        const node parent = nodes_[std::size_t(p.from)];
+        // The walk is made afresh in the first frame; the rest go by at once.
+        simulator sim(restore_state(level_, parent.blob));
+        sim.frame();
+        if (sim.quiet()) sim.fast_forward(p.delay - 1);
+        note(sim);
+        if (sim.state().outcome != sim_outcome::playing || !sim.quiet()) break;
+        walker chain(sim);
+        node n;
+        n.moves = parent.moves;
+        n.turns = parent.turns;
+        add_chain(std::move(n), chain.now(point_kind::quiet), chain, p.from, -1, true);
+        break;
+      }
+    }
+  }
+
+  // Taps a mirror and holds its button for exactly `steps` turns; false when the attempt ended
+  // or the mirror could not be turned all the way.
+  static bool turn_exactly(simulator& sim, int element, int steps) {
     const int dir = steps > 0 ? 1 : -1;
-    const int want = std::abs(steps);
     sim.frame({element, 0});
     if (sim.state().outcome != sim_outcome::playing || sim.state().selected != element)
       return false;
-    int made = 0;
-    while (made < want) {
-      const double was = sim.state().el[std::size_t(element)].position;
+    for (int made = 0; made < std::abs(steps);) {
       sim.frame({-1, dir});
-      const sim_state& s = sim.state();
-      if (s.outcome == sim_outcome::won) {
-        if (each) each(made, true);
-        return false;
-      }
-      if (s.outcome != sim_outcome::playing || s.undecided) return false;
-      if (s.el[std::size_t(element)].position != was) {
-        ++made;
-        if (each && !each(made, false)) return made == want;
-        // Contact made: the next frame is the win, and the board has frozen.
-        if (s.connected) return made == want;
-      }
-      if (s.selected != element) return false;
+      if (sim.state().outcome != sim_outcome::playing) return false;
+      if (sim.button_turned()) ++made;
+      if (sim.state().selected != element) return made == std::abs(steps);
     }
+    sim.state().counter = {0, 0};
     return true;
+  }
+
+  // A mirror turned to another line before the beam arrives, then the way there played again:
+  // the move that brought the beam (at its own frame, or right after the turns when they take
+  // longer), or the waiting; the boards waited through before the arrival are not searched
+  // again, as their own boards were.
+  void play_pre_turn(const pending& p) {
+    const int from = p.starts[std::size_t(p.next_line)];
+    const node parent = nodes_[std::size_t(from)];
+    const int steps = p.lines[std::size_t(p.next_line)];
+    simulator sim(restore_state(level_, parent.blob));
+    ++out_.moves_played;
+    const sim_element& e = sim.state().el[std::size_t(p.mirror)];
+    node n;
+    n.edge.push_back({e.column(), e.row(), steps, sim.state().frame});
+    n.moves = parent.moves + 1;
+    n.turns = parent.turns + std::abs(steps);
+    const bool turned = turn_exactly(sim, p.mirror, steps);
+    if (sim.state().outcome == sim_outcome::won) {
+      walker chain(sim);
+      add_point(std::move(n), chain.now(point_kind::won), from, false);
+      note(sim);
+      return;
+    }
+    if (!turned) {
+      note(sim);
+      return;
+    }
+    if (p.then) {
+      const planned_move& m = *p.then;
+      while (sim.state().frame < m.decided_at && sim.state().outcome == sim_outcome::playing)
+        sim.frame();
+      const int at = sim.state().grid[std::size_t(game::cell_index(m.column, m.row))];
+      if (sim.state().outcome != sim_outcome::playing || at < 0 || !movable(sim.state(), at)) {
+        note(sim);
+        return;
+      }
+      n.edge.push_back({m.column, m.row, m.steps, sim.state().frame});
+      n.moves += 1;
+      n.turns += std::abs(m.steps);
+      const bool moved = turn_exactly(sim, at, m.steps);
+      if (sim.state().outcome == sim_outcome::won) {
+        walker chain(sim);
+        add_point(std::move(n), chain.now(point_kind::won), from, false);
+        note(sim);
+        return;
+      }
+      if (!moved) {
+        note(sim);
+        return;
+      }
+    }
+    walker chain(sim);
+    const int first = int(nodes_.size());
+    const int until = p.then ? -1 : nodes_[std::size_t(p.arrival)].frame;
+    add_chain(std::move(n), chain.now(point_kind::turned), chain, from, -1);
+    for (int k = first; k < int(nodes_.size()); ++k) {
+      if (nodes_[std::size_t(k)].frame < until) superseded_.insert(k);
+    }
+    note(sim);
   }
 
   void expand(int index) {
     const node parent = nodes_[std::size_t(index)];
     const sim_state from = restore_state(level_, parent.blob);
-    for (const int m : parent.reflected) {
+    meter_lost_ = false;
+    // The mirrors worth turning are those the beam reflects off. Where something turns by
+    // itself, when a mirror is turned decides where the beam meets it, so every mirror is tried,
+    // and at each frame up to the next decision point.
+    const int period = turning_period(from);
+    std::vector<int> mirrors = parent.reflected;
+    if (period > 0) {
+      for (int i = 0; i < int(from.el.size()); ++i) {
+        if (from.el[std::size_t(i)].code == tc_mirror && !has(mirrors, i)) mirrors.push_back(i);
+      }
+    }
+    for (const int m : mirrors) {
       if (m == parent.resting || !movable(from, m)) continue;
-      for (const int dir : {1, -1}) play_move(index, parent, from, {}, {}, m, dir, max_move_turns);
+      for (const int dir : {1, -1}) play_move(index, parent, from, m, dir, 0, 0);
+    }
+    // A quiet board whose moves fill the meter is tried again with the meter drained.
+    if (meter_lost_ && parent.kind == point_kind::quiet && parent.meter > 0 && !parent.overloaded) {
+      pending p;
+      p.what = pending::kind::drain;
+      p.from = index;
+      p.delay = parent.meter;
+      wait(p);
+    }
+    if (period > 0) {
+      const int gap = parent.next_at >= 0 ? parent.next_at - parent.frame : period;
+      const int last = std::min(period, gap);
+      for (int d = 1; d < last; ++d) {
+        for (const int m : mirrors) {
+          if (m == parent.resting || !movable(from, m)) continue;
+          for (const int dir : {1, -1}) {
+            pending p;
+            p.what = pending::kind::late_move;
+            p.from = index;
+            p.mirror = m;
+            p.dir = dir;
+            p.delay = d;
+            wait(p);
+          }
+        }
+      }
     }
   }
 
-  // Plays a move from a decision point (where any pre-turns have been made) and keeps the boards
-  // after each of its first `most` turns (only after exactly `most` when `exact`). The frames
-  // between two turns of the sweep are the frames a released button would give but for the
-  // button's count, so a board that stands still before the next turn is taken from the sweep.
-  void play_move(int index, const node& parent, const sim_state& from,
-                 const std::vector<planned_move>& pre, const std::vector<int>& pre_elements, int m,
-                 int dir, int most, bool exact = false) {
+  // Plays a move from a decision point, `delay` frames late: the tap, then the button held, and
+  // keeps the board right after each of its first `most` turns (only after exactly `exact`
+  // turns when that is set).
+  void play_move(int index, const node& parent, const sim_state& from, int m, int dir, int delay,
+                 int exact) {
     simulator sim(from);
     ++out_.moves_played;
-    const sim_element& me = from.el[std::size_t(m)];
-    planned_move move{me.column(), me.row(), 0, from.frame};
-    int pre_turns = 0;
-    for (const planned_move& p : pre) pre_turns += std::abs(p.steps);
-    const std::size_t side = dir > 0 ? 0 : 1;
-    int made = 0;
-    int peak = int(from.load_level);
-    auto keep = [&](settled s) {
-      if (exact && made < most) return;
-      if (!s.view) s.state.counter[side] = 0;
-      s.peak = std::max(s.peak, peak);
-      move.steps = dir * made;
-      keep_child(index, parent, from, pre, move, pre_elements, m, dir, made, pre_turns, s);
-    };
-    auto with_met = [&](settled& s, const simulator& x) {
-      s.met = &x.met;
-      s.effect_frame = x.effect_frame;
-    };
-    // Lets the board the sweep left settle on its own, the button released (not needed short
-    // of the last turn of an exact move).
-    auto settle_from = [&]() {
-      if (exact && made < most) return;
-      // The copy goes into the searcher's spare simulator, whose buffers are reused.
-      if (spare_) {
-        *spare_ = sim;
-      } else {
-        spare_.emplace(sim);
-      }
-      simulator& rest = *spare_;
-      rest.state().counter[side] = 0;
-      settled s = settle(rest);
-      note(rest);
-      with_met(s, rest);
-      keep(std::move(s));
-    };
-    sim.frame({m, 0});
-    if (sim.state().outcome != sim_outcome::playing || sim.state().selected != m) {
+    for (int d = 0; d < delay && sim.state().outcome == sim_outcome::playing; ++d) sim.frame();
+    const sim_state& s = sim.state();
+    if (s.outcome != sim_outcome::playing || s.undecided || !movable(s, m)) {
       note(sim);
       return;
     }
-    bool open = false;  // the board after the last turn has not stood still yet
-    while (true) {
-      if (open && sim.quiet() && !(exact && made < most)) {
-        // The board is taken where the sweep stands, the button's count as a released one.
-        const int count = sim.state().counter[side];
-        sim.state().counter[side] = 0;
-        settled done;
-        done.view = &sim.state();
-        done.overloaded = sim.walk().overload;
-        done.reflected = sim.reflected_mirrors();
-        with_met(done, sim);
-        keep(std::move(done));
-        sim.state().counter[side] = count;
-        open = false;
-      }
+    const int most = exact > 0 ? exact : max_move_turns;
+    const sim_element& me = s.el[std::size_t(m)];
+    planned_move move{me.column(), me.row(), 0, s.frame};
+    const std::size_t side = dir > 0 ? 0 : 1;
+    int made = 0;
+    sim.frame({m, 0});
+    if (sim.state().outcome != sim_outcome::playing || sim.state().selected != m) {
+      if (sim.state().outcome == sim_outcome::lost_meter) meter_lost_ = true;
+      note(sim);
+      return;
+    }
+    while (made < most) {
       if (sim.quiet()) {
         // Nothing happens until the next turn but the clock, the meter and the count.
-        const int wait = game::frames_before_next_turn(sim.state().counter[side]);
-        if (wait > 0) sim.fast_forward(wait, dir);
-        peak = std::max(peak, int(sim.state().load_level));
+        const int gap = game::frames_before_next_turn(sim.state().counter[side]);
+        if (gap > 0) sim.fast_forward(gap, dir);
         if (sim.state().outcome != sim_outcome::playing) break;
-      } else if (open && game::frames_before_next_turn(sim.state().counter[side]) == 0) {
-        // Still moving when the next turn comes: the rest is played out without it.
-        settle_from();
-        open = false;
       }
-      const double was = sim.state().el[std::size_t(m)].position;
       sim.frame({-1, dir});
-      const sim_state& s = sim.state();
-      peak = std::max(peak, int(s.load_level));
-      if (s.outcome != sim_outcome::playing || s.undecided) {
-        if (open) {
-          settled end;
-          end.state = s;
-          end.won = s.outcome == sim_outcome::won;
-          end.lost = !end.won && s.outcome != sim_outcome::playing;
-          end.undecided = s.undecided;
-          with_met(end, sim);
-          keep(std::move(end));
-        }
+      const sim_state& now = sim.state();
+      if (now.outcome == sim_outcome::won) {
+        // Won on the way: the contact came with the turn before this frame.
+        move.steps = dir * made;
+        keep_won(index, parent, move, sim);
         break;
       }
-      if (s.el[std::size_t(m)].position != was) {
+      if (now.outcome != sim_outcome::playing || now.undecided) {
+        if (now.outcome == sim_outcome::lost_meter) meter_lost_ = true;
+        break;
+      }
+      if (sim.button_turned()) {
         ++made;
-        open = true;
-        if (made == most) {
-          // The last turn: the sweep is over, so its own simulator settles.
-          sim.state().counter[side] = 0;
-          settled last = settle(sim);
-          with_met(last, sim);
-          keep(std::move(last));
-          break;
+        if (exact == 0 || made == exact) {
+          move.steps = dir * made;
+          keep_turned(index, parent, from, move, m, sim, side);
         }
       }
-      if (s.selected != m) {
-        if (open) settle_from();
-        break;
-      }
+      if (now.selected != m) break;
     }
     note(sim);
   }
 
-  void keep_child(int index, const node& parent, const sim_state& from,
-                  const std::vector<planned_move>& pre, const planned_move& move,
-                  const std::vector<int>& pre_elements, int m, int dir, int made, int pre_turns,
-                  const settled& s) {
+  void keep_won(int index, const node& parent, const planned_move& move, simulator& sim) {
     node n;
-    n.parent = index;
-    n.moves = parent.moves + int(pre.size()) + 1;
-    n.turns = parent.turns + pre_turns + made;
-    if (!s.won && !s.lost && !s.undecided) {
-      // A mirror the beam meets for the first time since it last left it could have been turned
-      // beforehand: every other line of it is tried, at the turns it costs. When its line led
-      // the beam to nothing that changes the board, turning it next instead comes to the same
-      // thing, so it is left for the next move.
-      static const std::vector<simulator::met_mirror> none;
-      for (const simulator::met_mirror& met : s.met ? *s.met : none) {
-        const int j = met.element;
-        if (met.first_frame > s.effect_frame || !met.mattered) continue;
-        if (j == m || std::find(parent.reflected.begin(), parent.reflected.end(), j) !=
-                          parent.reflected.end()) {
-          continue;
-        }
-        if (std::find(pre_elements.begin(), pre_elements.end(), j) != pre_elements.end()) continue;
-        if (!movable(from, j)) continue;
-        const int now = int(from.el[std::size_t(j)].position) % 32;
-        pending p;
-        p.parent = index;
-        p.pre = pre;  // the mirrors brought to lines so far
-        p.pre_elements = pre_elements;
-        p.element = m;
-        p.dir = dir;
-        p.turns = made;
-        p.mirror = j;
-        for (int line = 0; line < 16; ++line) {
-          if (line == now % 16) continue;
-          p.lines[std::size_t(p.line_count++)] =
-              std::int8_t(turns_to_line(from.el[std::size_t(j)].position, line));
-        }
-        std::stable_sort(p.lines.begin(), p.lines.begin() + p.line_count,
-                         [](int a, int b) { return std::abs(a) < std::abs(b); });
-        p.base_moves = n.moves + 1;
-        p.base_turns = n.turns;
-        p.frame = parent.frame;
-        wait(std::move(p));
-        break;
-      }
-      // A move that changed nothing but this mirror's line (or only wore switches part way as
-      // it swept past them), with the beam ending past it at nothing, leads nowhere another
-      // order of moves does not reach as cheaply. A stop to an overload is kept: the meter
-      // drains there.
-      const bool ends_at_nothing = pre_elements.empty() && !s.reflected.empty() &&
-                                   s.reflected.back() == m && !meets_new_mirror(parent, s);
-      if (ends_at_nothing &&
-          ((only_mirror_moved(from, s.at(), m) && !(parent.overloaded && !s.overloaded)) ||
-           only_wear(from, s.at(), m))) {
-        return;
-      }
-      // The same for a mirror brought to a line beforehand that now sends the beam to nothing:
-      // it only kept the beam from what its old line did, and a line that leads somewhere is
-      // tried beside it; parking it costs a move more.
-      if (!pre_elements.empty() && !s.reflected.empty() &&
-          std::find(pre_elements.begin(), pre_elements.end(), s.reflected.back()) !=
-              pre_elements.end() &&
-          only_mirror_moved(from, s.at(), m)) {
-        bool new_mirror = false;
-        for (const int j : s.reflected) {
-          new_mirror = new_mirror || (j != m &&
-                                      std::find(parent.reflected.begin(), parent.reflected.end(),
-                                                j) == parent.reflected.end() &&
-                                      std::find(pre_elements.begin(), pre_elements.end(), j) ==
-                                          pre_elements.end());
-        }
-        if (!new_mirror) return;
-      }
+    n.moves = parent.moves + 1;
+    n.turns = parent.turns + std::abs(move.steps);
+    n.edge.push_back(move);
+    walker chain(sim);
+    add_point(std::move(n), chain.now(point_kind::won), index, false);
+  }
+
+  // The board right after a turn, the button let go: a decision point, and the boards waiting
+  // leads to from it.
+  void keep_turned(int index, const node& parent, const sim_state& from, const planned_move& move,
+                   int m, const simulator& sim, std::size_t side) {
+    if (spare_) {
+      *spare_ = sim;
+    } else {
+      spare_.emplace(sim);
     }
-    if (!s.won && only_mirror_moved(from, s.at(), m)) n.resting = m;
-    add_settled(std::move(n), s, &pre, &move, index);
+    simulator& rest = *spare_;
+    rest.state().counter[side] = 0;
+    const std::size_t frames = rest.frames, skipped = rest.skipped, walks = rest.walks;
+    node n;
+    n.moves = parent.moves + 1;
+    n.turns = parent.turns + std::abs(move.steps);
+    n.edge.push_back(move);
+    walker chain(rest);
+    const point p = chain.now(point_kind::turned);
+    const bool only_m = only_mirror_moved(from, p.at(), m);
+    const int resting = only_m ? m : -1;
+    // A move that changed nothing but this mirror's line (or only wore switches part way as it
+    // swept past them), with the beam ending past it at nothing, leads nowhere another order of
+    // moves does not reach as cheaply: should the beam come back to it, it is turned then. A
+    // stop to an overload is kept: the meter drains there.
+    auto ends_at_nothing = [&](const point& q) {
+      if (q.kind != point_kind::quiet) return false;
+      if (q.reflected.empty() || q.reflected.back() != m) return false;
+      for (const int j : q.reflected) {
+        if (!has(parent.reflected, j)) return false;
+      }
+      const bool unchanged = only_mirror_moved(from, q.at(), m);
+      return (unchanged && !(parent.overloaded && !q.overloaded)) || only_wear(from, q.at(), m);
+    };
+    add_chain(std::move(n), p, chain, index, resting, false, ends_at_nothing);
+    out_.frames += rest.frames - frames;
+    out_.skipped += rest.skipped - skipped;
+    out_.walks += rest.walks - walks;
   }
 
   static bool only_wear(const sim_state& a, const sim_state& b, int m) {
@@ -660,14 +927,6 @@ class searcher {
     return worn;
   }
 
-  static bool meets_new_mirror(const node& parent, const settled& s) {
-    for (const int j : s.reflected) {
-      if (std::find(parent.reflected.begin(), parent.reflected.end(), j) == parent.reflected.end())
-        return true;
-    }
-    return false;
-  }
-
   static bool only_mirror_moved(const sim_state& a, const sim_state& b, int m) {
     if (a.switchs != b.switchs || a.grid != b.grid) return false;
     for (std::size_t i = 0; i < a.el.size(); ++i) {
@@ -681,36 +940,6 @@ class searcher {
       if (int(i) != m && (x.position != y.position || x.angle != y.angle)) return false;
     }
     return true;
-  }
-
-  void wait(pending p) {
-    const int d = std::abs(int(p.lines[std::size_t(p.next_line)]));
-    const queue_item item{p.base_moves, p.base_turns + d, p.frame, seq_++, 0};
-    waiting_.push_back(std::move(p));
-    queue_item it = item;
-    it.index = -int(waiting_.size());
-    queue_.push(it);
-  }
-
-  // Brings the pending mirror `steps` turns to its line (after the mirrors already brought),
-  // then plays the move.
-  void play_pending(const pending& p, int steps) {
-    const node parent = nodes_[std::size_t(p.parent)];
-    simulator sim(restore_state(level_, parent.blob));
-    std::vector<planned_move> pre;
-    std::vector<int> elements = p.pre_elements;
-    elements.push_back(p.mirror);
-    for (std::size_t k = 0; k < elements.size(); ++k) {
-      planned_move done;
-      const int turns = k < p.pre.size() ? p.pre[k].steps : steps;
-      if (!pre_turn(sim, elements[k], turns, done)) {
-        note(sim);
-        return;
-      }
-      pre.push_back(done);
-    }
-    note(sim);
-    play_move(p.parent, parent, sim.state(), pre, elements, p.element, p.dir, p.turns, true);
   }
 
   solution solution_to(int index) const {
@@ -737,6 +966,8 @@ class searcher {
   std::priority_queue<queue_item, std::vector<queue_item>, std::greater<>> queue_;
   std::unordered_map<std::string, std::vector<kept_entry>> kept_;
   std::unordered_set<int> superseded_;
+  std::unordered_set<std::uint64_t> tried_;
+  bool meter_lost_ = false;
   long seq_ = 0;
   search_outcome out_;
 };
@@ -765,38 +996,30 @@ search_outcome search(const sim_state& start, const search_limits& limits) {
   return searcher(start, limits).run();
 }
 
-}  // namespace vm::solver
-
-namespace vm::solver {
-
 played play_moves(const sim_state& start, const std::vector<planned_move>& moves) {
   played out;
   simulator sim(start);
   auto ended = [&] { return sim.state().outcome != sim_outcome::playing; };
-  {
-    simulator first(sim.state());
-    settled s = settle(first);
-    sim.load(s.at());
-  }
   for (const planned_move& m : moves) {
-    if (ended()) break;
     while (!ended() && sim.state().frame < m.decided_at) sim.frame();
     if (ended()) break;
     const int at = sim.state().grid[std::size_t(game::cell_index(m.column, m.row))];
     const int dir = m.steps > 0 ? 1 : -1;
     sim.frame({at, 0});
     for (int made = 0; made < std::abs(m.steps) && !ended();) {
-      const double was = at >= 0 ? sim.state().el[std::size_t(at)].position : 0;
       sim.frame({-1, dir});
-      if (at >= 0 && sim.state().el[std::size_t(at)].position != was) ++made;
+      if (sim.button_turned()) ++made;
       if (at < 0 || sim.state().selected != at) break;
     }
-    if (!ended()) {
-      simulator rest(sim.state());
-      settled s = settle(rest);
-      sim.load(s.at());
-    }
+    sim.state().counter = {0, 0};
     out.after_each.push_back(sim.state());
+  }
+  // Then the board plays on by itself until the attempt ends or nothing can change any more.
+  while (!ended()) {
+    const int worn = sim.quiet_but_wear();
+    if (worn == -2) break;
+    if (worn >= 0 && !sim.state().connected) sim.fast_forward_wear(1 << 20);
+    if (!ended()) sim.frame();
   }
   out.end = sim.state();
   out.won = out.end.outcome == sim_outcome::won;

@@ -174,6 +174,14 @@ void simulator::update_cell(int c) {
       now.angle == cell.angle && now.order == cell.order) {
     return;
   }
+  // A cell the last walk never asked about, whose element only turned, leaves that walk
+  // standing: a mirror or a door spinning away from the beam costs no walk.
+  const bool angle_only = now.code == cell.code && now.up == cell.up && now.solid == cell.solid &&
+                          now.order == cell.order;
+  if (angle_only && !walk_.consulted.test(std::size_t(c)) && !random_in_beam()) {
+    cell = now;
+    return;
+  }
   // Remember how the cell stood at the last walk, so that a walk after one mirror turned can
   // go on from where it met that mirror.
   if (walk_valid_ || !changed_.empty()) {
@@ -186,6 +194,7 @@ void simulator::update_cell(int c) {
 }
 
 void simulator::frame(const sim_input& in) {
+  button_turned_ = false;
   if (s_.outcome != sim_outcome::playing) return;
   ++frames;
   sim_state& s = s_;
@@ -233,8 +242,10 @@ void simulator::frame(const sim_input& in) {
       continue;
     }
     sim_element& m = s.el[std::size_t(s.selected)];
-    if (game::rotate_hold_frame(count))
+    if (game::rotate_hold_frame(count)) {
       m.position = wrap_position(m.position + dir, mirror_positions);
+      button_turned_ = true;
+    }
   }
   // Every element, the ray right after the emitter. While nothing sinks or rises, only the
   // elements with something to do each frame need a step.
@@ -264,6 +275,14 @@ void simulator::frame(const sim_input& in) {
 
 bool simulator::quiet() const { return quiet_but_wear() == -2; }
 
+bool simulator::turning_in_beam() const {
+  if (!turning_) return false;
+  for (const sim_element& e : s_.el) {
+    if (e.alive && e.turning_rate != 0 && walk_.consulted.test(e.cell)) return true;
+  }
+  return false;
+}
+
 int simulator::quiet_but_wear() const {
   const sim_state& s = s_;
   if (s.outcome != sim_outcome::playing || s.connected || !s.active || !walk_valid_ ||
@@ -273,7 +292,8 @@ int simulator::quiet_but_wear() const {
   if (s.emitter < 0) return -1;
   const sim_element& em = s.el[std::size_t(s.emitter)];
   if (walk_angle_ != (em.alive ? em.angle : s.ray_angle)) return -1;
-  if (moving_ > 0 || turning_) return -1;
+  // Parts turning where the beam never looks change nothing it does.
+  if (moving_ > 0 || turning_in_beam()) return -1;
   for (const int i : levers_) {
     const sim_element& e = s.el[std::size_t(i)];
     if (e.alive && e.touch_timer != -1 && !(e.touch_timer == 2 && e.touche)) return -1;
@@ -327,7 +347,9 @@ void simulator::fast_forward_wear(int n) {
 
 void simulator::fast_forward(int n, int hold) {
   sim_state& s = s_;
+  int done = 0;
   for (int f = 0; f < n && s.outcome == sim_outcome::playing; ++f) {
+    ++done;
     ++frames;
     ++skipped;
     if (--s.clock_timer == 0) {
@@ -337,11 +359,11 @@ void simulator::fast_forward(int n, int hold) {
     s.frame += 1;
     if (s.time == 0) {
       s.outcome = sim_outcome::lost_time;
-      return;
+      break;
     }
     if (s.load_level >= 255) {
       s.outcome = sim_outcome::lost_meter;
-      return;
+      break;
     }
     // The caller stops short of the frame in which the held button turns.
     const bool holding = hold != 0 && s.selected >= 0 && s.el[std::size_t(s.selected)].alive;
@@ -353,6 +375,18 @@ void simulator::fast_forward(int n, int hold) {
         count = 0;
     }
     s.load_level = game::meter_after_walk(s.load_level, walk_, true).after;
+  }
+  // Parts that turn by themselves, where the beam does not look, turn on all the same.
+  if (turning_ && done > 0) {
+    for (const int i : steppers_) {
+      sim_element& e = s.el[std::size_t(i)];
+      if (!e.alive || e.turning_rate == 0) continue;
+      const bool mirror = e.code == tc_mirror;
+      e.position = wrap_position(e.position + e.turning_rate * done,
+                                 mirror ? mirror_positions : door_positions);
+      e.angle = e.position * (mirror ? 11.25 : 22.5);
+      update_cell(e.cell);
+    }
   }
 }
 
@@ -412,6 +446,9 @@ void simulator::walk_and_apply() {
     for (const auto& [c, was] : changed_) {
       if (!only_mirrors) break;
       const beam_cell& now = board_.cells[std::size_t(c)];
+      const bool turned = was.code == now.code && was.up == now.up && was.solid == now.solid &&
+                          was.order == now.order;
+      if (turned && !walk_.consulted.test(std::size_t(c))) continue;
       const bool angle_only = was.code == now.code && was.up == now.up && was.solid == now.solid &&
                               was.order == now.order;
       if (!angle_only || (now.code != tc_mirror && was.angle != now.angle)) {

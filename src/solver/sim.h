@@ -96,9 +96,10 @@ class simulator {
   void load(const sim_state& s);
   // One whole frame.
   void frame(const sim_input& in = {});
-  // The next frame would change nothing on the board: no element moving, sinking, rising,
-  // turning by itself or being worn, no lever about to let go, no contact, and the beam the
-  // same walk again. Only the clock, the meter and a held button's count go on.
+  // The next frame would change nothing the beam sees: no element moving, sinking, rising,
+  // turning by itself where the beam looks or being worn, no lever about to let go, no contact,
+  // and the beam the same walk again. Only the clock, the meter, a held button's count and parts
+  // turning away from the beam go on.
   bool quiet() const;
   // Quiet but for the beam wearing one switch down: that switch's element index; -2 when
   // quiet; -1 when neither.
@@ -107,13 +108,18 @@ class simulator {
   // wears it out.
   void fast_forward_wear(int n);
   // Plays `n` quiet frames at once (the button `hold` held), stopping early when the attempt
-  // ends. Only call it while quiet() holds.
+  // ends; parts turning away from the beam turn as many frames. Only call it while quiet()
+  // holds.
   void fast_forward(int n, int hold = 0);
   // The walk of the last frame that walked.
   const beam_walk_result& walk() const { return walk_; }
   // The last walk reflected off a random mirror, whose lines were all walked.
   bool random_in_beam() const { return !random_variants_.empty(); }
   bool turning() const { return turning_; }
+  // The last frame's held button turned the selected mirror (which may also turn by itself).
+  bool button_turned() const { return button_turned_; }
+  // Some part that turns by itself stands where the last walk looked.
+  bool turning_in_beam() const;
   // The mirrors the last walk reflected off at their centre, by element index, in beam order,
   // and the point each reflection added.
   std::vector<int> reflected_mirrors() const;
@@ -162,6 +168,7 @@ class simulator {
   std::vector<int> levers_;
   int moving_ = 0;
   bool turning_ = false;  // some mirror or door turns by itself
+  bool button_turned_ = false;
   std::vector<int> reflected_at_;
   std::vector<int> reflected_now_;
   // The last walk's checkpoints, and the cells changed since it (with how they stood then).

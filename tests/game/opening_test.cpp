@@ -87,9 +87,12 @@ class opening_test : public ::testing::Test {
 // A mirror and a door that turn by themselves from odd starts, so that every frame of the
 // opening shows in where they stand when play begins.
 std::vector<element_record> turning_board() {
-  return {piece(0, 4, tc_emitter, 0),        piece(3, 4, tc_mirror, 4),
-          piece(14, 4, tc_receiver, 2),      piece(8, 8, tc_mirror, 3, 1),
-          piece(8, 6, tc_adoor, 3, 2),       piece(11, 1, tc_rdoor, 5, 1),
+  return {piece(0, 4, tc_emitter, 0),
+          piece(3, 4, tc_mirror, 4),
+          piece(14, 4, tc_receiver, 2),
+          piece(8, 8, tc_mirror, 3, 1),
+          piece(8, 6, tc_adoor, 3, 2),
+          piece(11, 1, tc_rdoor, 5, 1),
           piece(5, 7, tc_switch, 0, 0, no_tie, 40)};
 }
 
@@ -171,7 +174,7 @@ TEST_F(opening_test, the_last_winnable_frame_of_the_clock_is_the_same_in_the_gam
   // The win is seen in the clock's very last frame: the one whose tick would end the attempt,
   // where a contact seen comes first.
   EXPECT_EQ(won.shortest.won_at, solver::standard_opening.clock_timer +
-                                      (solver::attempt_seconds - 1) * solver::clock_frames);
+                                     (solver::attempt_seconds - 1) * solver::clock_frames);
   EXPECT_EQ(solver::check_level_string(write_level(long_fuse(last + 1)), 0).outcome,
             solver::verdict::unsolvable);
 

@@ -232,9 +232,9 @@ TEST(search, leaves_a_level_unproven_when_the_beam_meets_a_random_mirror) {
   const level_folder met({board + record(6, 4, tc_random)});
   const level_result r = met.check();
   EXPECT_EQ(r.outcome, verdict::not_proven);
-  EXPECT_EQ(r.why, "random or turning parts in the beam");
+  EXPECT_EQ(r.why, "random parts in the beam");
   EXPECT_FALSE(level_failed(r)) << "not proven is a warning, not a failure";
-  EXPECT_EQ(result_line(r), "level 0: not proven (random or turning parts in the beam)");
+  EXPECT_EQ(result_line(r), "level 0: not proven (random parts in the beam)");
 
   // One off the way is never met by the solution.
   const level_folder aside({one_mirror(10) + record(10, 7, tc_random)});

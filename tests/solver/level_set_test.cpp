@@ -119,8 +119,6 @@ TEST(curve_rules, name_each_way_a_set_can_break_them) {
          rs[5].m.moves = 5;
        },
        "median moves"},
-      {"a robot's median boards fall", [](auto& rs) { rs[3].m.states = rs[4].m.states = 50; },
-       "median boards"},
       {"a robot's median mirrors fall", [](auto& rs) { rs[3].m.mirrors = rs[4].m.mirrors = 3; },
        "median mirrors"},
       {"a robot's median frames fall", [](auto& rs) { rs[3].m.frames = rs[4].m.frames = 100; },
@@ -134,13 +132,6 @@ TEST(curve_rules, name_each_way_a_set_can_break_them) {
          rs[1].kinds = rs[1].beside = "21";
          rs[1].m.moves = 5;
          rs[2].m.moves = 8;
-       },
-       "not easy"},
-      {"a kind first met in a level of many boards",
-       [](auto& rs) {
-         rs[0].kinds = rs[0].beside = "24";
-         rs[0].m.moves = 4;
-         rs[0].m.states = 140;
        },
        "not easy"},
       {"a kind first met away from the beam",

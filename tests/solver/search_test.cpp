@@ -99,7 +99,7 @@ TEST(chance, a_random_mirror_is_proven_only_when_no_line_of_it_changes_the_outco
   const solver::level_result met =
       solver::check_level_string(write_level({emitter, receiver, piece(6, 4, tc_random)}), 0);
   EXPECT_EQ(met.outcome, solver::verdict::not_proven);
-  EXPECT_EQ(met.why, "random or turning parts in the beam");
+  EXPECT_EQ(met.why, "random parts in the beam");
   // Where the first mirror sends the beam at the start, walled in, every line of it ends at a
   // wall: turning the first mirror on to the receiver is a proof whatever it does meanwhile.
   std::vector<element_record> walled{emitter, receiver, piece(6, 4, tc_mirror, 4),
@@ -203,6 +203,67 @@ TEST_F(played_board, a_mirror_that_turns_by_itself_brings_the_win_in_its_own_tim
   EXPECT_EQ(s.moves.size(), 0u);
   play_all(s);
   EXPECT_EQ(won_at, s.won_at);
+}
+
+TEST_F(played_board, parts_turning_by_themselves_away_from_the_beam_or_on_its_way_are_solved) {
+  // The beam starts up into nothing; turned four positions the mirror at (3,4) sends it along
+  // row 4 to the receiver. A mirror spinning in a corner the beam never meets changes nothing;
+  // a door spinning on the route lets the beam through once in every half turn.
+  struct board_case {
+    const char* name;
+    element_record spinning;
+  };
+  for (const board_case& c : {board_case{"a spinning decoy", piece(8, 8, tc_mirror, 3, 1)},
+                              board_case{"a spinning door", piece(8, 4, tc_adoor, 3, 1)},
+                              board_case{"a door spinning back", piece(8, 4, tc_adoor, 5, 2)}}) {
+    SCOPED_TRACE(c.name);
+    start({piece(0, 4, tc_emitter, 0), piece(3, 4, tc_mirror, 4), piece(14, 4, tc_receiver, 2),
+           c.spinning});
+    const solver::search_outcome found = solver::search(solver::live_state(game.w()));
+    ASSERT_FALSE(found.shortest.empty()) << "cut: " << found.cut;
+    const solver::solution& s = found.shortest.front();
+    EXPECT_EQ(s.turns, 4);
+    play_all(s);
+    EXPECT_EQ(won_at, s.won_at) << solver::describe_moves(s.moves);
+  }
+}
+
+// Twenty-eight switches of 255 frames and one of 45 in a snake along the top row, down the
+// right-hand column and back along the bottom row, the corner at (14,8) a mirror set the wrong way,
+// then a closed exit before the receiver. The beam comes to the corner after twenty of the
+// switches; turning the mirror then costs more frames than the clock has left over, so it must be
+// turned while the beam is still wearing the switches before it.
+std::vector<element_record> snake_with_a_corner_to_set(int corner) {
+  std::vector<element_record> r{piece(0, 0, tc_emitter, 0)};
+  for (int c = 1; c <= 13; ++c) r.push_back(piece(c, 0, tc_switch, 0, 0, no_tie, 255));
+  r.push_back(piece(14, 0, tc_mirror, 12));  // right to down
+  for (int w = 1; w <= 7; ++w) r.push_back(piece(14, w, tc_switch, 0, 0, no_tie, 255));
+  r.push_back(piece(14, 8, tc_mirror, corner));
+  for (int c = 13; c >= 6; --c) r.push_back(piece(c, 8, tc_switch, 0, 0, no_tie, 255));
+  r.push_back(piece(5, 8, tc_switch, 0, 0, no_tie, 45));  // the clock's last second or so
+  r.push_back(piece(4, 8, tc_atile_4, 0, 0, tie_of(3, 8)));
+  r.push_back(piece(3, 8, tc_receiver, 0));
+  return r;
+}
+
+TEST_F(played_board, a_mirror_the_beam_reaches_late_is_set_while_switches_wear_elsewhere) {
+  // At 24 (down and left) the corner is right from the start; at 16 it sends the beam back up
+  // the column, at 28 off the board.
+  for (const int corner : {16, 28}) {
+    SCOPED_TRACE("corner at " + std::to_string(corner));
+    start(snake_with_a_corner_to_set(corner));
+    const solver::search_outcome found = solver::search(solver::live_state(game.w()));
+    ASSERT_FALSE(found.full.empty()) << "cut: " << found.cut;
+    const solver::solution& s = found.full.front();
+    ASSERT_EQ(s.moves.size(), 1u) << solver::describe_moves(s.moves);
+    EXPECT_EQ(s.moves[0].column, 14);
+    EXPECT_EQ(s.moves[0].row, 8);
+    // Set before the beam arrives, after the twentieth switch.
+    EXPECT_LT(s.moves[0].last_turn(), 20 * 255);
+    play_all(s);
+    EXPECT_EQ(won_at, s.won_at) << solver::describe_moves(s.moves);
+    EXPECT_EQ(glob(game.w()).switchs, 0);
+  }
 }
 
 TEST_F(played_board, a_search_from_the_middle_of_an_attempt_plans_the_rest_and_the_plan_wins) {

@@ -147,15 +147,6 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-long easy_boards(const std::vector<report_row>& rows, int pack) {
-  std::vector<long> states;
-  for (const report_row& r : rows)
-    if (r.at.pack == pack) states.push_back(r.m.states);
-  if (states.empty()) return 0;
-  std::sort(states.begin(), states.end());
-  return states[(states.size() - 1) / 3];
-}
-
 std::vector<std::string> curve_faults(const std::vector<report_row>& rows,
                                       const curve_rules& rules) {
   std::vector<std::string> faults;
@@ -184,7 +175,6 @@ std::vector<std::string> curve_faults(const std::vector<report_row>& rows,
   using pick = double (*)(const measures&);
   const std::vector<std::pair<std::string, pick>> measured{
       {"moves", [](const measures& m) { return double(m.moves); }},
-      {"boards", [](const measures& m) { return double(m.states); }},
       {"mirrors", [](const measures& m) { return double(m.mirrors); }},
       {"frames", [](const measures& m) { return double(m.frames); }},
   };
@@ -231,16 +221,13 @@ std::vector<std::string> curve_faults(const std::vector<report_row>& rows,
   for (const robot_rows& robot : robots)
     for (const report_row* l : robot.levels) {
       const std::vector<int> beside = kinds_from_text(l->beside);
-      const long easy = easy_boards(rows, l->at.pack);
       for (const int k : kinds_from_text(l->kinds)) {
         if (!met.insert(k).second) continue;
         const std::string first =
             "kind " + std::to_string(k) + " first appears in level " + std::to_string(l->level);
-        if (l->m.moves > rules.intro_moves || l->m.states > easy)
+        if (l->m.moves > rules.intro_moves)
           faults.push_back(first + ", which is not easy (" + std::to_string(l->m.moves) +
-                           " moves, " + std::to_string(l->m.states) +
-                           " boards; an easy level of the pack searches at most " +
-                           std::to_string(easy) + ")");
+                           " moves)");
         else if (l->level >= rules.kept_below &&
                  std::find(beside.begin(), beside.end(), k) == beside.end())
           faults.push_back(first + ", which is not built around it (not on or beside the beam)");

@@ -68,9 +68,9 @@ double median(std::vector<double> v);
 // of one to the first of the next, no robot's median of any measure falls below the robot's
 // before it; within a robot the last level has the most moves; the robots named last need
 // `hard_moves` moves over `hard_mirrors` mirrors on every level; a kind the tutorial (pack 0) does
-// not use first appears in an easy level built around it: at most `intro_moves` moves, no more
-// boards searched than the lowest third of its pack's levels, the kind on or beside the beam.
-// Empty when it all holds.
+// not use first appears in an easy level built around it: at most `intro_moves` moves, the kind
+// on or beside the beam. Empty when it all holds. (The boards a search reaches are the solver's
+// effort, which changes with the solver, not the player's: they are reported, not ruled on.)
 struct curve_rules {
   std::vector<int> packs{1, 2};
   int hard_robots = 2;  // how many robots at the end of the last pack must be hard
@@ -82,8 +82,6 @@ struct curve_rules {
   // need only be easy there, as their decoys cannot be moved to the beam.
   int kept_below = 24;
 };
-// The most boards searched an easy level of the pack may take: the value a third of the way up.
-long easy_boards(const std::vector<report_row>& rows, int pack);
 
 std::vector<std::string> curve_faults(const std::vector<report_row>& rows,
                                       const curve_rules& rules = {});
