@@ -4,7 +4,7 @@ SAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= $(SAN_BUILD)
 FUZZ_SECONDS ?= 30
 FUZZ_TARGETS := fuzz_ini fuzz_kv_map fuzz_content fuzz_level fuzz_save_files fuzz_script \
-	fuzz_command_line
+	fuzz_command_line fuzz_solver
 SOAK_FRAMES ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -70,6 +70,7 @@ board_verdict judge(const std::string& text, const std::stop_token& stop) {
       break;
     case solver::verdict::unsolvable:
       v.outcome = board_verdict::kind::unsolvable;
+      v.why = r.why;
       break;
     case solver::verdict::errors:
       v.outcome = board_verdict::kind::not_proven;
@@ -106,9 +107,9 @@ std::string verdict_line(const board_verdict& v) {
     case board_verdict::kind::solved:
       return "resoluble en " + std::to_string(v.turns) + " giros";
     case board_verdict::kind::not_proven:
-      return "sin prueba";
+      return v.why.empty() ? "sin prueba" : "sin prueba: " + v.why;
     case board_verdict::kind::unsolvable:
-      return "irresoluble";
+      return v.why.empty() ? "irresoluble" : "irresoluble: " + v.why;
   }
   return "";
 }

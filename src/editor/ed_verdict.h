@@ -22,7 +22,7 @@ struct board_verdict {
   int turns = -1;                // solved: the fewest turns of a win on the clock
   std::vector<hint_mark> hints;  // solved: each mirror the shortest win turns, and where to
   std::string level_string;      // the board this verdict is about
-  std::string why;               // not_proven: "budget", "time", "stopped", a board error...
+  std::string why;  // not_proven: "budget", "time", "stopped", a board error...; unsolvable: why
 };
 
 // The level box's line: "resoluble en N giros", "sin prueba", "irresoluble", or while the

@@ -15,6 +15,38 @@ using namespace vm::game;
 
 std::string turns_text(int n) { return std::to_string(n) + (n == 1 ? " turn" : " turns"); }
 
+// What a board that no plan wins never did, on a clock long enough that no way is cut short for
+// time: win (then the time its shortest win needs is the reason), light a switch, or reach the
+// receiver head-on.
+std::string why_unsolvable(const std::vector<element_record>& records, const sim_state& start,
+                           const search_limits& limits) {
+  sim_state longer = start;
+  constexpr int long_clock = 3600;
+  longer.time = long_clock;
+  const search_outcome unhurried = search(longer, limits);
+  if (!unhurried.shortest.empty()) {
+    const int frames = unhurried.shortest.front().won_at;
+    const int seconds = (frames + clock_frames - 1) / clock_frames;
+    return "the shortest win needs " + std::to_string(seconds) + " s, more than the clock's " +
+           std::to_string(start.time);
+  }
+  if (!unhurried.cut.empty())
+    return "no win on the clock, and the search could not tell whether one comes later";
+  std::vector<std::string> dark;
+  for (const element_record& r : records) {
+    if (r.code == tc_switch && !unhurried.lit.test(std::size_t(cell_index(r.column, r.row))))
+      dark.push_back(cell_name(r.column, r.row));
+  }
+  if (!dark.empty()) {
+    std::string s = dark.size() == 1 ? "the beam never reaches the switch at "
+                                     : "the beam never reaches the switches at ";
+    for (std::size_t i = 0; i < dark.size(); ++i) s += (i ? ", " : "") + dark[i];
+    return s;
+  }
+  if (!unhurried.contact_made) return "the beam never reaches the receiver's open side";
+  return "no plan breaks every switch and then reaches the receiver";
+}
+
 }  // namespace
 
 level_result check_level_string(const std::string& text, int level, const search_limits& limits) {
@@ -72,6 +104,7 @@ level_result check_level_string(const std::string& text, int level, const search
     res.why = unforeseen;
   } else {
     res.outcome = verdict::unsolvable;
+    res.why = why_unsolvable(board.records, start, limits);
   }
   // A mirror that starts anywhere makes every proof hold for one start only.
   if (random_start && res.outcome != verdict::errors) {
@@ -94,7 +127,7 @@ std::string result_line(const level_result& r) {
       return s;
     }
     case verdict::unsolvable:
-      return s + "unsolvable";
+      return s + "unsolvable" + (r.why.empty() ? "" : " (" + r.why + ")");
     case verdict::not_proven:
       return s + "not proven (" + r.why + ")";
     case verdict::solved:

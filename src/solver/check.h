@@ -27,7 +27,9 @@ struct level_result {
   std::vector<std::string> warnings;
   verdict outcome = verdict::not_proven;
   // Why a level (or its every-switch win) is not proven: "budget", "time", "stopped",
-  // "random parts in the beam".
+  // "random parts in the beam"; or why it is unsolvable: "the beam never reaches the switch at
+  // (5,3)", "the beam never reaches the receiver's open side", "the shortest win needs 131 s,
+  // more than the clock's 120", "no plan breaks every switch and then reaches the receiver".
   std::string why;
   // The shortest win (fewest moves, then fewest turns): its turns, moves and plan.
   int fewest = -1;

@@ -345,6 +345,8 @@ class searcher {
   }
 
   void note(const simulator& sim) {
+    out_.lit |= sim.lit;
+    out_.contact_made = out_.contact_made || sim.contact_made;
     out_.frames += sim.frames;
     out_.skipped += sim.skipped;
     out_.walks += sim.walks;
@@ -908,6 +910,8 @@ class searcher {
     out_.frames += rest.frames - frames;
     out_.skipped += rest.skipped - skipped;
     out_.walks += rest.walks - walks;
+    out_.lit |= rest.lit;
+    out_.contact_made = out_.contact_made || rest.contact_made;
   }
 
   static bool only_wear(const sim_state& a, const sim_state& b, int m) {

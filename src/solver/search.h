@@ -66,6 +66,10 @@ struct search_outcome {
   std::size_t frames = 0;          // frames played
   std::size_t skipped = 0;         // of them, frames where nothing but the clock moved
   std::size_t walks = 0;           // walks of the beam
+  // Over every board played: the switch cells the beam wore, and whether it ever made contact
+  // with the receiver (what a board without a win never did tells why).
+  std::bitset<board_cells> lit;
+  bool contact_made = false;
 };
 
 // Searches from a state at the start of a live frame: the level's start, or a board in play.

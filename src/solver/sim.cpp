@@ -556,8 +556,10 @@ void simulator::apply_events() {
     switch (ev.kind) {
       case beam_event_kind::contact:
         s.connected = true;
+        contact_made = true;
         break;
       case beam_event_kind::switch_hit:
+        lit.set(ev.cell);
         if (i >= 0) wear(i);
         break;
       case beam_event_kind::lever_touched: {

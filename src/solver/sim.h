@@ -136,6 +136,9 @@ class simulator {
   // The last frame in which the board changed by more than mirrors turning: a switch worn, a
   // lever touched or thrown, an element sinking, rising or exploding (-1: none yet).
   int effect_frame = -1;
+  // The switch cells any walk has worn, and whether any walk made contact with the receiver.
+  std::bitset<board_cells> lit;
+  bool contact_made = false;
   // Frames whose walk was computed afresh, and all frames played.
   std::size_t walks = 0;
   std::size_t frames = 0;

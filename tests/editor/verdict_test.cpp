@@ -67,10 +67,10 @@ TEST(verdict_work, judges_the_board_as_the_level_checker_does) {
        record(1, 4, tc_emitter) + record(5, 4, tc_mirror, 3) + record(5, 1, tc_mirror, 5) +
            record(10, 4, tc_receiver, 2) + record(9, 4, tc_atile_4) + record(11, 4, tc_atile_4) +
            record(10, 3, tc_atile_4) + record(10, 5, tc_atile_4),
-       kind::unsolvable, "irresoluble"},
-      {"empty", "", kind::not_proven, "sin prueba"},
+       kind::unsolvable, "irresoluble: the beam never reaches the receiver's open side"},
+      {"empty", "", kind::not_proven, "sin prueba: no level string"},
       {"no receiver", record(1, 4, tc_emitter) + record(7, 4, tc_mirror, 10), kind::not_proven,
-       "sin prueba"},
+       "sin prueba: 0 receivers (one needed)"},
   };
   for (const row& c : rows) {
     const board_verdict v = run_work(c.level);
@@ -78,7 +78,7 @@ TEST(verdict_work, judges_the_board_as_the_level_checker_does) {
     EXPECT_EQ(verdict_line(v), c.line) << c.name;
     EXPECT_EQ(v.level_string, c.level) << c.name;
     EXPECT_EQ(v.hints.empty(), c.outcome != kind::solved) << c.name;
-    EXPECT_EQ(v.why.empty(), c.outcome != kind::not_proven) << c.name;
+    EXPECT_EQ(v.why.empty(), c.outcome == kind::solved) << c.name;
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(verdict_keeper, a_scene_change_cancels_the_request_and_no_service_never_w
   auto* alone = game.w().create<ed_verdict>(1023, 767);
   alone->consider(one_mirror);
   EXPECT_EQ(alone->current().outcome, kind::not_proven);
-  EXPECT_EQ(verdict_line(alone->current()), "sin prueba");
+  EXPECT_EQ(verdict_line(alone->current()), "sin prueba: no job service");
   game.run(1);
   EXPECT_EQ(alone->current().outcome, kind::not_proven);
 }

@@ -160,7 +160,32 @@ TEST(search, proves_a_walled_in_receiver_unsolvable) {
   const level_result r = f.check();
   EXPECT_EQ(r.outcome, verdict::unsolvable);
   EXPECT_TRUE(level_failed(r));
-  EXPECT_EQ(result_line(r), "level 0: unsolvable");
+  EXPECT_EQ(result_line(r),
+            "level 0: unsolvable (the beam never reaches the receiver's open side)");
+}
+
+TEST(search, says_why_a_board_is_unsolvable) {
+  // The receiver faces the wrong way; a switch sits where no line of the mirror reaches; the
+  // exit opens only once the switch breaks.
+  struct row {
+    const char* name;
+    std::string level;
+    const char* why;
+  } rows[] = {
+      {"a receiver facing away",
+       record(1, 4, tc_emitter) + record(7, 4, tc_mirror, 2) + record(12, 4, tc_receiver, 0),
+       "the beam never reaches the receiver's open side"},
+      {"a switch out of reach",
+       one_mirror(10) + record(0, 0, tc_switch, 0, 0, no_tie, 20) +
+           record(7, 2, tc_atile_4, 0, 0, tie_of(7, 1)),
+       "the beam never reaches the switch at (0,0)"},
+  };
+  for (const row& c : rows) {
+    const level_folder f({c.level});
+    const level_result r = f.check();
+    EXPECT_EQ(r.outcome, verdict::unsolvable) << c.name << ": " << result_line(r);
+    EXPECT_EQ(r.why, c.why) << c.name;
+  }
 }
 
 TEST(search, counts_the_turns_a_switch_off_the_way_costs_the_hundred_percent) {

@@ -46,6 +46,7 @@ TEST(clock, a_board_whose_switches_need_more_beam_than_the_clock_has_is_refused)
   const solver::level_result refused = solver::check_level_string(snake(255), 0);
   EXPECT_EQ(refused.outcome, solver::verdict::unsolvable) << solver::result_line(refused);
   EXPECT_TRUE(solver::level_failed(refused));
+  EXPECT_EQ(refused.why, "the shortest win needs 137 s, more than the clock's 120");
   // At 200 frames a switch the beam's wear alone fits in the clock, and the board wins as
   // it starts, the frame of the win counted.
   const solver::level_result won = solver::check_level_string(snake(200), 0);
