@@ -130,6 +130,13 @@ class walker {
       sim_.frame();
       out.peak = std::max(out.peak, int(sim_.state().load_level));
       if (sim_.state().outcome != sim_outcome::playing || sim_.state().undecided) continue;
+      // A random mirror in the beam whose every line comes to the same thing keeps the board
+      // from counting as quiet: a frame that changed nothing on it shows it is.
+      if (sim_.walks == walks && sim_.random_in_beam() && !sim_.state().connected &&
+          board_key(before) == board_key(sim_.state())) {
+        fresh_ = false;
+        return here(out, point_kind::quiet);
+      }
       if (sim_.walks == walks) continue;
       const bool changed = have_last_ && !same_walk(last_, sim_.walk());
       last_ = sim_.walk();
