@@ -725,17 +725,19 @@ class searcher {
     n.edge.push_back({e.column(), e.row(), steps, sim.state().frame});
     n.moves = parent.moves + 1;
     n.turns = parent.turns + std::abs(steps);
-    const bool turned = turn_exactly(sim, p.mirror, steps);
-    if (sim.state().outcome == sim_outcome::won) {
-      walker chain(sim);
-      add_point(std::move(n), chain.now(point_kind::won), from, false);
+    // The turns made: false when the attempt was won on the way (the win kept) or the turns
+    // could not all be made.
+    auto turn_on = [&](int element, int count) {
+      const bool turned = turn_exactly(sim, element, count);
+      if (sim.state().outcome == sim_outcome::won) {
+        walker chain(sim);
+        add_point(std::move(n), chain.now(point_kind::won), from, false);
+      }
+      if (turned && sim.state().outcome == sim_outcome::playing) return true;
       note(sim);
-      return;
-    }
-    if (!turned) {
-      note(sim);
-      return;
-    }
+      return false;
+    };
+    if (!turn_on(p.mirror, steps)) return;
     if (p.then) {
       const planned_move& m = *p.then;
       while (sim.state().frame < m.decided_at && sim.state().outcome == sim_outcome::playing)
@@ -748,17 +750,7 @@ class searcher {
       n.edge.push_back({m.column, m.row, m.steps, sim.state().frame});
       n.moves += 1;
       n.turns += std::abs(m.steps);
-      const bool moved = turn_exactly(sim, at, m.steps);
-      if (sim.state().outcome == sim_outcome::won) {
-        walker chain(sim);
-        add_point(std::move(n), chain.now(point_kind::won), from, false);
-        note(sim);
-        return;
-      }
-      if (!moved) {
-        note(sim);
-        return;
-      }
+      if (!turn_on(at, m.steps)) return;
     }
     walker chain(sim);
     const int first = int(nodes_.size());

@@ -13,6 +13,7 @@
 #include "content/content_files.h"
 #include "content/globals.h"
 #include "game/setup.h"
+#include "harness/plan_in_game.h"
 #include "harness/shipped_set.h"
 #include "harness/test_game.h"
 #include "platform/numbers.h"
@@ -29,29 +30,14 @@ std::vector<int> shipped_levels() { return test::shipped_levels_to_play(); }
 class played_plan : public testing::TestWithParam<int> {
  protected:
   test::test_game game;
-  int live = 0;     // live frames played
-  int won_at = -1;  // the live frame whose controller saw the contact
+  test::plan_in_game plan{game};
 
   world& w() { return game.w(); }
   game_gui* ctrl() { return the_game_gui(w()); }
 
-  // One frame; glitches are taken away as they come, as the plan assumes none comes.
-  void frame() {
-    game.run(1);
-    ++live;
-    for (glitch* g : w().each<glitch>(true)) g->destroy();
-    if (won_at < 0 && ctrl() && ctrl()->mess_shown == 1 && truthy(ctrl()->connected)) won_at = live;
-  }
-  void advance_to(int f) {
-    while (live < f && won_at < 0) frame();
-  }
-  point screen(double x, double y) {
-    const view& v = w().current_view();
-    return {x - v.x, y - v.y};
-  }
-
   // Boots the game straight into the level and waits for the attempt to go live, stepping
-  // through any tutorial pages on the way.
+  // through any tutorial pages on the way; glitches are taken away as they come, as the plan
+  // assumes none comes.
   void start(int level) {
     app_options opts;
     opts.level = level;
@@ -64,28 +50,10 @@ class played_plan : public testing::TestWithParam<int> {
       game.run(1);
     }
     ASSERT_TRUE(ctrl() && truthy(ctrl()->active)) << "play never began";
-    live = 1;  // the frame in which the countdown made the attempt live
-  }
-
-  void play(const solver::planned_move& m) {
-    advance_to(m.decided_at);
-    if (won_at >= 0) return;
-    const mirror* mirror_here = nullptr;
-    for (const mirror* x : w().each<mirror>(true))
-      if (x->column() == m.column && x->row() == m.row) mirror_here = x;
-    ASSERT_NE(mirror_here, nullptr);
-    const rotate_but* button = nullptr;
-    for (const rotate_but* b : w().each<rotate_but>(true))
-      if (b->direction() == (m.steps > 0 ? 1 : -1)) button = b;
-    ASSERT_NE(button, nullptr);
-    const point at = screen(mirror_here->x, mirror_here->y);
-    const point hold = screen(button->x, button->y);
-    game.press(at.x, at.y);
-    frame();
-    game.release(at.x, at.y);
-    game.press(hold.x, hold.y);
-    advance_to(m.last_turn());
-    game.release(hold.x, hold.y);
+    plan.reset(1);  // the frame in which the countdown made the attempt live
+    plan.after_frame = [this] {
+      for (glitch* g : w().each<glitch>(true)) g->destroy();
+    };
   }
 };
 
@@ -101,12 +69,8 @@ TEST_P(played_plan, wins_in_the_frame_the_checker_planned) {
     // is as far away in the game as in the plan.
     EXPECT_EQ(ctrl()->timers[game_gui::clock_timer], solver::standard_opening.clock_timer - 1);
   }
-  for (const solver::planned_move& m : r.full_win.moves) {
-    play(m);
-    ASSERT_FALSE(HasFatalFailure());
-  }
-  for (int i = 0; i < 600 && won_at < 0; ++i) frame();
-  EXPECT_EQ(won_at, r.full_win.won_at) << solver::describe_moves(r.full_win.moves);
+  plan.play_all(r.full_win);
+  EXPECT_EQ(plan.won_at, r.full_win.won_at) << solver::describe_moves(r.full_win.moves);
   EXPECT_EQ(glob(w()).switchs, 0);
   EXPECT_GT(ctrl()->time, 0);
   const ray* beam = w().first<ray>(true);

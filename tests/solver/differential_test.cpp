@@ -19,6 +19,7 @@
 #include "board/rotate_but.h"
 #include "content/level_codec.h"
 #include "harness/board_fixture.h"
+#include "harness/plan_in_game.h"
 #include "harness/shipped_set.h"
 #include "platform/numbers.h"
 #include "play/game_gui.h"
@@ -265,50 +266,15 @@ std::vector<element_record> random_board(std::mt19937& rng) {
 
 class differential : public board_test {
  protected:
-  int live = 0;
-  int won_at = -1;
+  test::plan_in_game plan{game};
 
-  point screen(double x, double y) {
-    const view& v = game.w().current_view();
-    return {x - v.x, y - v.y};
-  }
   // The board live in the game with a clock of `seconds`, and the search's start read off it.
   sim_state start(const std::string& level, int seconds) {
     glob(game.w()).directional = 1;
     load(level);
-    live = 0;
-    won_at = -1;
+    plan.reset();
     the_game_gui(game.w())->time = seconds;
     return solver::live_state(game.w());
-  }
-  void frame() {
-    game.run(1);
-    ++live;
-    const game_gui* c = the_game_gui(game.w());
-    if (won_at < 0 && c->mess_shown == 1 && truthy(c->connected)) won_at = live;
-  }
-  void advance_to(int f) {
-    while (live < f && won_at < 0 && the_game_gui(game.w())->mess_shown == 0) frame();
-  }
-  // The plan through the game: taps on the mirrors and holds on the rotate buttons.
-  void play(const solver::solution& s) {
-    for (const solver::planned_move& m : s.moves) {
-      advance_to(m.decided_at);
-      const mirror* target = at<mirror>(m.column, m.row);
-      ASSERT_NE(target, nullptr);
-      const rotate_but* button = nullptr;
-      for (const rotate_but* b : game.w().each<rotate_but>(true))
-        if (b->direction() == (m.steps > 0 ? 1 : -1)) button = b;
-      ASSERT_NE(button, nullptr);
-      const point p = screen(target->x, target->y), h = screen(button->x, button->y);
-      game.press(p.x, p.y);
-      frame();
-      game.release(p.x, p.y);
-      game.press(h.x, h.y);
-      advance_to(m.last_turn());
-      game.release(h.x, h.y);
-    }
-    for (int i = 0; i < 600 && won_at < 0 && the_game_gui(game.w())->mess_shown == 0; ++i) frame();
   }
 
   struct tally {
@@ -369,9 +335,9 @@ class differential : public board_test {
     if (replayed.won) {
       EXPECT_EQ(replayed.end.frame, best.won_at);
     }
-    play(best);
+    plan.play_all(best);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(won_at, best.won_at) << solver::describe_moves(best.moves);
+    EXPECT_EQ(plan.won_at, best.won_at) << solver::describe_moves(best.moves);
   }
 };
 

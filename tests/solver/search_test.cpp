@@ -12,6 +12,7 @@
 #include "board/rotate_but.h"
 #include "content/level_codec.h"
 #include "harness/board_fixture.h"
+#include "harness/plan_in_game.h"
 #include "platform/numbers.h"
 #include "play/game_gui.h"
 #include "solver/board_errors.h"
@@ -145,51 +146,12 @@ TEST(teleports, a_loop_through_teleports_alone_is_an_error_only_where_a_beam_can
 // A playground on the real game with the rotate buttons, for plans played by taps and holds.
 class played_board : public board_test {
  protected:
-  int live = 0;
-  int won_at = -1;
+  test::plan_in_game plan{game};
 
   void start(const std::vector<element_record>& level) {
     glob(game.w()).directional = 1;
     load(write_level(level));
-    live = 0;
-    won_at = -1;
-  }
-  point screen(double x, double y) {
-    const view& v = game.w().current_view();
-    return {x - v.x, y - v.y};
-  }
-  void frame() {
-    game.run(1);
-    ++live;
-    const game_gui* c = the_game_gui(game.w());
-    if (won_at < 0 && c->mess_shown == 1 && truthy(c->connected)) won_at = live;
-  }
-  void advance_to(int f) {
-    while (live < f && won_at < 0) frame();
-  }
-  // A move as the plan gives it: the tap, then the button held until its last turn.
-  void play(const solver::planned_move& m) {
-    advance_to(m.decided_at);
-    const mirror* target = at<mirror>(m.column, m.row);
-    ASSERT_NE(target, nullptr);
-    const rotate_but* button = nullptr;
-    for (const rotate_but* b : game.w().each<rotate_but>(true))
-      if (b->direction() == (m.steps > 0 ? 1 : -1)) button = b;
-    ASSERT_NE(button, nullptr);
-    const point p = screen(target->x, target->y), h = screen(button->x, button->y);
-    game.press(p.x, p.y);
-    frame();
-    game.release(p.x, p.y);
-    game.press(h.x, h.y);
-    advance_to(m.last_turn());
-    game.release(h.x, h.y);
-  }
-  void play_all(const solver::solution& s) {
-    for (const solver::planned_move& m : s.moves) {
-      play(m);
-      if (HasFatalFailure()) return;
-    }
-    for (int i = 0; i < 3000 && won_at < 0; ++i) frame();
+    plan.reset();
   }
 };
 
@@ -202,8 +164,8 @@ TEST_F(played_board, a_mirror_that_turns_by_itself_brings_the_win_in_its_own_tim
   EXPECT_TRUE(found.met_turning);
   const solver::solution& s = found.shortest.front();
   EXPECT_EQ(s.moves.size(), 0u);
-  play_all(s);
-  EXPECT_EQ(won_at, s.won_at);
+  plan.play_all(s, 3000);
+  EXPECT_EQ(plan.won_at, s.won_at);
 }
 
 TEST_F(played_board, parts_turning_by_themselves_away_from_the_beam_or_on_its_way_are_solved) {
@@ -224,8 +186,8 @@ TEST_F(played_board, parts_turning_by_themselves_away_from_the_beam_or_on_its_wa
     ASSERT_FALSE(found.shortest.empty()) << "cut: " << found.cut;
     const solver::solution& s = found.shortest.front();
     EXPECT_EQ(s.turns, 4);
-    play_all(s);
-    EXPECT_EQ(won_at, s.won_at) << solver::describe_moves(s.moves);
+    plan.play_all(s, 3000);
+    EXPECT_EQ(plan.won_at, s.won_at) << solver::describe_moves(s.moves);
   }
 }
 
@@ -261,8 +223,8 @@ TEST_F(played_board, a_mirror_the_beam_reaches_late_is_set_while_switches_wear_e
     EXPECT_EQ(s.moves[0].row, 8);
     // Set before the beam arrives, after the twentieth switch.
     EXPECT_LT(s.moves[0].last_turn(), 20 * 255);
-    play_all(s);
-    EXPECT_EQ(won_at, s.won_at) << solver::describe_moves(s.moves);
+    plan.play_all(s, 3000);
+    EXPECT_EQ(plan.won_at, s.won_at) << solver::describe_moves(s.moves);
     EXPECT_EQ(glob(game.w()).switchs, 0);
   }
 }
@@ -273,22 +235,22 @@ TEST_F(played_board, a_search_from_the_middle_of_an_attempt_plans_the_rest_and_t
   start({piece(1, 4, tc_emitter, 0), piece(7, 4, tc_mirror, 2),
          piece(7, 1, tc_switch, 0, 0, no_tie, 20), piece(13, 4, tc_receiver, 2),
          piece(11, 4, tc_atile_4, 0, 0, tie_of(13, 4))});
-  play({7, 4, -3, 0});
+  plan.play({7, 4, -3, 0});
   ASSERT_FALSE(HasFatalFailure());
-  for (int i = 0; i < 30; ++i) frame();
-  ASSERT_LT(won_at, 0);
+  for (int i = 0; i < 30; ++i) plan.frame();
+  ASSERT_LT(plan.won_at, 0);
   const solver::search_outcome found = solver::search(solver::live_state(game.w()));
   ASSERT_FALSE(found.full.empty());
-  solver::solution plan = found.full.front();
+  solver::solution rest = found.full.front();
   // The plan counts frames from the board it started on.
-  const int offset = live;
-  for (solver::planned_move& m : plan.moves) m.decided_at += offset;
+  const int offset = plan.live;
+  for (solver::planned_move& m : rest.moves) m.decided_at += offset;
   // From 31: five turns to 4 (45 degrees) for the switch, then four back to 0 for the receiver.
-  ASSERT_EQ(plan.moves.size(), 2u);
-  EXPECT_EQ(plan.moves[0].steps, 5);
-  EXPECT_EQ(plan.moves[1].steps, -4);
-  play_all(plan);
-  EXPECT_EQ(won_at, plan.won_at + offset);
+  ASSERT_EQ(rest.moves.size(), 2u);
+  EXPECT_EQ(rest.moves[0].steps, 5);
+  EXPECT_EQ(rest.moves[1].steps, -4);
+  plan.play_all(rest, 3000);
+  EXPECT_EQ(plan.won_at, rest.won_at + offset);
   EXPECT_EQ(glob(game.w()).switchs, 0);
 }
 
