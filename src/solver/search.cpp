@@ -490,7 +490,7 @@ class searcher {
     }
     n.reflected = s.reflected;
     n.leads = s.leads;
-    n.blob = state_blob(st);
+    n.blob = packed(st);
     nodes_.push_back(std::move(n));
     push(index);
     if (!nodes_[std::size_t(index)].won) arrivals(index, met);
@@ -598,14 +598,14 @@ class searcher {
       }
       if (fallback < 0 && !starts.empty()) fallback = starts.back();
       if (fallback < 0) continue;
-      sim_state first = restore_state(level_, nodes_[std::size_t(fallback)].blob);
+      sim_state first = board_of(nodes_[std::size_t(fallback)]);
       // A mirror still rising there is turned once it stands up: from a board waiting leads
       // to, before the arrival.
       while (!movable(first, j)) {
         const int later = nodes_[std::size_t(fallback)].waited;
         if (later < 0 || nodes_[std::size_t(later)].frame >= n.frame) break;
         fallback = later;
-        first = restore_state(level_, nodes_[std::size_t(fallback)].blob);
+        first = board_of(nodes_[std::size_t(fallback)]);
       }
       if (!movable(first, j)) continue;
       // Once for each start, mirror and way there: by waiting, or by the move that led here.
@@ -672,13 +672,13 @@ class searcher {
       }
       case pending::kind::late_move: {
         const node parent = nodes_[std::size_t(p.from)];
-        play_move(p.from, parent, restore_state(level_, parent.blob), p.mirror, p.dir, p.delay, 0);
+        play_move(p.from, parent, board_of(parent), p.mirror, p.dir, p.delay, 0);
         break;
       }
       case pending::kind::drain: {
         const node parent = nodes_[std::size_t(p.from)];
         // The walk is made afresh in the first frame; the rest go by at once.
-        simulator sim(restore_state(level_, parent.blob));
+        simulator sim(board_of(parent));
         sim.frame();
         if (sim.quiet()) sim.fast_forward(p.delay - 1);
         note(sim);
@@ -718,7 +718,7 @@ class searcher {
     const int from = p.starts[std::size_t(p.next_line)];
     const node parent = nodes_[std::size_t(from)];
     const int steps = p.lines[std::size_t(p.next_line)];
-    simulator sim(restore_state(level_, parent.blob));
+    simulator sim(board_of(parent));
     ++out_.moves_played;
     const sim_element& e = sim.state().el[std::size_t(p.mirror)];
     node n;
@@ -764,7 +764,7 @@ class searcher {
 
   void expand(int index) {
     const node parent = nodes_[std::size_t(index)];
-    const sim_state from = restore_state(level_, parent.blob);
+    const sim_state from = board_of(parent);
     meter_lost_ = false;
     // The mirrors worth turning are those the beam reflects off. Where something turns by
     // itself, when a mirror is turned decides where the beam meets it, so every mirror is tried,
@@ -960,7 +960,50 @@ class searcher {
     return s;
   }
 
+  // A board kept in a node: the elements that differ from the level's start, each with its
+  // index, then the rest of the state (most elements never change, so most boards are short).
+  std::string packed(const sim_state& s) const {
+    const std::string full = state_blob(s);
+    std::string out;
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+      const auto [at, length] = spans_[i];
+      if (full.compare(at, length, start_blob_, at, length) == 0) continue;
+      out += char(i);
+      out.append(full, at, length);
+    }
+    out += char(0xFF);
+    out.append(full, tail_, std::string::npos);
+    return out;
+  }
+  sim_state board_of(const node& n) const {
+    std::string full = start_blob_;
+    std::size_t k = 0;
+    while (std::uint8_t(n.blob[k]) != 0xFF) {
+      const auto [at, length] = spans_[std::uint8_t(n.blob[k])];
+      full.replace(at, length, n.blob, k + 1, length);
+      k += 1 + length;
+    }
+    full.replace(tail_, std::string::npos, n.blob, k + 1, std::string::npos);
+    return restore_state(level_, full);
+  }
+  // Where each element's part of a full blob lies, as state_blob lays it out.
+  static std::vector<std::pair<std::size_t, std::size_t>> spans_of(const sim_state& s) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t at = 0;
+    for (const sim_element& e : s.el) {
+      const bool turns =
+          e.code == tc_mirror || e.code == game::tc_adoor || e.code == game::tc_rdoor;
+      const std::size_t length = turns ? 12 : 7;
+      out.emplace_back(at, length);
+      at += length;
+    }
+    return out;
+  }
+
   const sim_state level_;
+  const std::string start_blob_ = state_blob(level_);
+  const std::vector<std::pair<std::size_t, std::size_t>> spans_ = spans_of(level_);
+  const std::size_t tail_ = spans_.empty() ? 0 : spans_.back().first + spans_.back().second;
   search_limits limits_;
   std::optional<simulator> spare_;
   std::chrono::steady_clock::time_point began_;
