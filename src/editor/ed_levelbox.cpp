@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/globals.h"
+#include "content/helpers.h"
 #include "editor/ed_commands.h"
 #include "editor/ed_ops.h"
 #include "editor/ed_verdict.h"
@@ -73,8 +74,9 @@ void ed_levelbox::draw(gfx& g) {
       ly += line_h;
     }
   }
+  // A verdict with its reason is wrapped short of the command buttons.
   if (const ed_verdict* verdict = w().first<ed_verdict>())
-    g.text(200, 18, verdict_line(verdict->current()));
+    g.text(200, 18, game::string_width_wrap(g, verdict_line(verdict->current()), 240, '#'));
   if (const editor* ed = editor_of(w()); ed && !ed->write_failure.empty()) {
     g.set_colour(c_red);
     g.text(200, 78, ed->write_failure);
