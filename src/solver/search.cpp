@@ -238,11 +238,10 @@ struct node {
   // The mirror the last move turned when it changed nothing else: turning it again at once
   // is one move from the board before, so it rests.
   int resting = -1;
-  int wear_left = 0;     // frames of beam its switches still need
-  int time_out = 0;      // the frame in which its clock runs out
-  int next_at = -1;      // the frame of the decision point that waiting leads to (-1: none)
-  int waited = -1;       // that decision point's node, when it was kept
-  bool drained = false;  // a wait for the meter to drain was tried from here
+  int wear_left = 0;  // frames of beam its switches still need
+  int time_out = 0;   // the frame in which its clock runs out
+  int next_at = -1;   // the frame of the decision point that waiting leads to (-1: none)
+  int waited = -1;    // that decision point's node, when it was kept
 };
 
 // Work kept for when the search reaches its cost: a mirror the beam has not reached turned to
@@ -250,7 +249,7 @@ struct node {
 // in the queue), a move started some frames late, or a wait for the meter.
 struct pending {
   enum class kind : std::uint8_t { pre_turn, late_move, drain } what = kind::pre_turn;
-  int from = -1;  // the node it starts from
+  int from = -1;  // late_move, drain: the node it starts from
   int mirror = -1;
   int dir = 0;
   int delay = 0;
@@ -290,8 +289,21 @@ int turns_to_line(double p, int line) {
   return best;
 }
 
-// The frame of the last turn of a move of `steps` turns decided at `at`.
-int last_turn_of(int at, int steps) { return at + 1 + game::rotate_turn_frame(std::abs(steps)); }
+// Taps a mirror and holds its button for exactly `steps` turns; false when the attempt ended
+// or the mirror could not be turned all the way.
+bool turn_exactly(simulator& sim, int element, int steps) {
+  const int dir = steps > 0 ? 1 : -1;
+  sim.frame({element, 0});
+  if (sim.state().outcome != sim_outcome::playing || sim.state().selected != element) return false;
+  for (int made = 0; made < std::abs(steps);) {
+    sim.frame({-1, dir});
+    if (sim.state().outcome != sim_outcome::playing) return false;
+    if (sim.button_turned()) ++made;
+    if (sim.state().selected != element) return made == std::abs(steps);
+  }
+  sim.state().counter = {0, 0};
+  return true;
+}
 
 class searcher {
  public:
@@ -351,12 +363,14 @@ class searcher {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
   }
 
-  void note(const simulator& sim) {
+  // Adds a simulator's figures to the search's, less those it had when it was taken over.
+  void note(const simulator& sim, std::size_t frames = 0, std::size_t skipped = 0,
+            std::size_t walks = 0) {
     out_.lit |= sim.lit;
     out_.contact_made = out_.contact_made || sim.contact_made;
-    out_.frames += sim.frames;
-    out_.skipped += sim.skipped;
-    out_.walks += sim.walks;
+    out_.frames += sim.frames - frames;
+    out_.skipped += sim.skipped - skipped;
+    out_.walks += sim.walks - walks;
   }
 
   void push(int index) {
@@ -414,11 +428,9 @@ class searcher {
       w.turns = nodes_[std::size_t(at)].turns;
       // Acting just before a switch breaks, rather than right after, only matters where what
       // its breaking leads to does harm (the meter, a lost attempt) or the clock is short.
-      if (nodes_[std::size_t(at)].kind == point_kind::worn) {
-        const node& worn = nodes_[std::size_t(at)];
-        const bool pressed =
-            worn.frame + worn.wear_left + 2 + game::rotate_turn_frame(9) > worn.time_out;
-        if (!pressed && p.kind != point_kind::lost && !p.overloaded) superseded_.insert(at);
+      if (nodes_[std::size_t(at)].kind == point_kind::worn && !pressed(nodes_[std::size_t(at)]) &&
+          p.kind != point_kind::lost && !p.overloaded) {
+        superseded_.insert(at);
       }
       const int next = add_point(std::move(w), p, at, true, &chain.met());
       nodes_[std::size_t(at)].waited = next;
@@ -511,6 +523,10 @@ class searcher {
   static int time_out(const sim_state& s) {
     return s.frame + s.clock_timer + (s.time - 1) * clock_frames;
   }
+  // The clock leaves no room for a move's worth of turns beside the wear still to come.
+  static bool pressed(const node& n) {
+    return n.frame + n.wear_left + 2 + game::rotate_turn_frame(9) > n.time_out;
+  }
   bool out_of_time(const sim_state& s) const {
     if (!exit_closed(s)) return false;
     const int wear = wear_left(s);
@@ -559,12 +575,12 @@ class searcher {
     // A mirror whose line leads the beam to nothing can as well be turned once the beam is
     // there, at the same cost but for the frames of its turns: that only matters where the
     // clock is short.
-    const bool pressed = n.frame + n.wear_left + 2 + game::rotate_turn_frame(9) > n.time_out;
+    const bool short_of_time = pressed(n);
     // The mirrors the beam meets here, and those it met on the way (a sweep passing a line that
     // reaches one, say), since the board it came from.
     std::vector<int> arrived;
     for (const int j : n.reflected) {
-      if (pressed || has(n.leads, j)) arrived.push_back(j);
+      if (short_of_time || has(n.leads, j)) arrived.push_back(j);
     }
     if (met) {
       const int moved =
@@ -573,7 +589,7 @@ class searcher {
               : level_.grid[std::size_t(game::cell_index(n.edge.back().column, n.edge.back().row))];
       for (const simulator::met_mirror& x : *met) {
         if (x.element == moved || (n.by_wait && x.first_frame <= from.frame)) continue;
-        if ((pressed || x.mattered) && !has(arrived, x.element)) arrived.push_back(x.element);
+        if ((short_of_time || x.mattered) && !has(arrived, x.element)) arrived.push_back(x.element);
       }
     }
     for (const int j : arrived) {
@@ -628,14 +644,13 @@ class searcher {
         const int steps = p.lines[std::size_t(l)];
         int pick = fallback;
         for (const int a : starts) {
-          if (last_turn_of(nodes_[std::size_t(a)].frame, steps) <= deadline) {
+          if (planned_move{0, 0, steps, nodes_[std::size_t(a)].frame}.last_turn() <= deadline) {
             pick = a;
             break;
           }
         }
         p.starts[std::size_t(l)] = pick;
       }
-      p.from = p.starts[0];
       p.arrival = index;
       if (!n.by_wait && !n.edge.empty()) p.then = n.edge.back();
       wait(p);
@@ -691,23 +706,6 @@ class searcher {
         break;
       }
     }
-  }
-
-  // Taps a mirror and holds its button for exactly `steps` turns; false when the attempt ended
-  // or the mirror could not be turned all the way.
-  static bool turn_exactly(simulator& sim, int element, int steps) {
-    const int dir = steps > 0 ? 1 : -1;
-    sim.frame({element, 0});
-    if (sim.state().outcome != sim_outcome::playing || sim.state().selected != element)
-      return false;
-    for (int made = 0; made < std::abs(steps);) {
-      sim.frame({-1, dir});
-      if (sim.state().outcome != sim_outcome::playing) return false;
-      if (sim.button_turned()) ++made;
-      if (sim.state().selected != element) return made == std::abs(steps);
-    }
-    sim.state().counter = {0, 0};
-    return true;
   }
 
   // A mirror turned to another line before the beam arrives, then the way there played again:
@@ -883,6 +881,7 @@ class searcher {
     }
     simulator& rest = *spare_;
     rest.state().counter[side] = 0;
+    // Its figures so far are the sweep's own, which the sweep counts.
     const std::size_t frames = rest.frames, skipped = rest.skipped, walks = rest.walks;
     node n;
     n.moves = parent.moves + 1;
@@ -902,19 +901,17 @@ class searcher {
       for (const int j : q.reflected) {
         if (!has(parent.reflected, j)) return false;
       }
-      const bool unchanged = only_mirror_moved(from, q.at(), m);
-      return (unchanged && !(parent.overloaded && !q.overloaded)) || only_wear(from, q.at(), m);
+      const change c = change_but(from, q.at(), m);
+      return (c == change::none && !(parent.overloaded && !q.overloaded)) || c == change::wear;
     };
     add_chain(std::move(n), p, chain, index, resting, false, ends_at_nothing);
-    out_.frames += rest.frames - frames;
-    out_.skipped += rest.skipped - skipped;
-    out_.walks += rest.walks - walks;
-    out_.lit |= rest.lit;
-    out_.contact_made = out_.contact_made || rest.contact_made;
+    note(rest, frames, skipped, walks);
   }
 
-  static bool only_wear(const sim_state& a, const sim_state& b, int m) {
-    if (a.switchs != b.switchs || a.grid != b.grid) return false;
+  // How a board after a move on mirror `m` differs from the one before it, but for m's line.
+  enum class change : std::uint8_t { none, wear, more };
+  static change change_but(const sim_state& a, const sim_state& b, int m) {
+    if (a.switchs != b.switchs || a.grid != b.grid) return change::more;
     bool worn = false;
     for (std::size_t i = 0; i < a.el.size(); ++i) {
       const sim_element& x = a.el[i];
@@ -922,27 +919,15 @@ class searcher {
       if (x.alive != y.alive || x.inactive != y.inactive || x.depth != y.depth ||
           x.depth_ch != y.depth_ch || x.touche != y.touche || x.touch_timer != y.touch_timer ||
           x.lever_frame != y.lever_frame) {
-        return false;
+        return change::more;
       }
       if (x.strength != y.strength) worn = true;
-      if (int(i) != m && (x.position != y.position || x.angle != y.angle)) return false;
+      if (int(i) != m && (x.position != y.position || x.angle != y.angle)) return change::more;
     }
-    return worn;
+    return worn ? change::wear : change::none;
   }
-
   static bool only_mirror_moved(const sim_state& a, const sim_state& b, int m) {
-    if (a.switchs != b.switchs || a.grid != b.grid) return false;
-    for (std::size_t i = 0; i < a.el.size(); ++i) {
-      const sim_element& x = a.el[i];
-      const sim_element& y = b.el[i];
-      if (x.alive != y.alive || x.inactive != y.inactive || x.depth != y.depth ||
-          x.depth_ch != y.depth_ch || x.strength != y.strength || x.touche != y.touche ||
-          x.touch_timer != y.touch_timer || x.lever_frame != y.lever_frame) {
-        return false;
-      }
-      if (int(i) != m && (x.position != y.position || x.angle != y.angle)) return false;
-    }
-    return true;
+    return change_but(a, b, m) == change::none;
   }
 
   solution solution_to(int index) const {
@@ -986,23 +971,9 @@ class searcher {
     full.replace(tail_, std::string::npos, n.blob, k + 1, std::string::npos);
     return restore_state(level_, full);
   }
-  // Where each element's part of a full blob lies, as state_blob lays it out.
-  static std::vector<std::pair<std::size_t, std::size_t>> spans_of(const sim_state& s) {
-    std::vector<std::pair<std::size_t, std::size_t>> out;
-    std::size_t at = 0;
-    for (const sim_element& e : s.el) {
-      const bool turns =
-          e.code == tc_mirror || e.code == game::tc_adoor || e.code == game::tc_rdoor;
-      const std::size_t length = turns ? 12 : 7;
-      out.emplace_back(at, length);
-      at += length;
-    }
-    return out;
-  }
-
   const sim_state level_;
   const std::string start_blob_ = state_blob(level_);
-  const std::vector<std::pair<std::size_t, std::size_t>> spans_ = spans_of(level_);
+  const std::vector<std::pair<std::size_t, std::size_t>> spans_ = state_blob_spans(level_);
   const std::size_t tail_ = spans_.empty() ? 0 : spans_.back().first + spans_.back().second;
   search_limits limits_;
   std::optional<simulator> spare_;
@@ -1049,14 +1020,7 @@ played play_moves(const sim_state& start, const std::vector<planned_move>& moves
   for (const planned_move& m : moves) {
     while (!ended() && sim.state().frame < m.decided_at) sim.frame();
     if (ended()) break;
-    const int at = sim.state().grid[std::size_t(game::cell_index(m.column, m.row))];
-    const int dir = m.steps > 0 ? 1 : -1;
-    sim.frame({at, 0});
-    for (int made = 0; made < std::abs(m.steps) && !ended();) {
-      sim.frame({-1, dir});
-      if (sim.button_turned()) ++made;
-      if (at < 0 || sim.state().selected != at) break;
-    }
+    turn_exactly(sim, sim.state().grid[std::size_t(game::cell_index(m.column, m.row))], m.steps);
     sim.state().counter = {0, 0};
     out.after_each.push_back(sim.state());
   }

@@ -35,6 +35,19 @@ int wall_mask_of(int code, int orientation) {
 
 bool is_door(int code) { return code == tc_adoor || code == tc_rdoor; }
 
+// The same element, up or down and solid as before, at most turned.
+bool same_but_angle(const beam_cell& a, const beam_cell& b) {
+  return a.code == b.code && a.up == b.up && a.solid == b.solid && a.order == b.order;
+}
+
+// A mirror or a door turning by itself for `frames` frames at once (away from any contact).
+void spin(sim_element& e, int frames) {
+  const bool mirror = e.code == tc_mirror;
+  e.position = wrap_position(e.position + e.turning_rate * frames,
+                             mirror ? mirror_positions : door_positions);
+  e.angle = e.position * (mirror ? 11.25 : 22.5);
+}
+
 // A mirror's or a door's own turning, and its freeze once the beam has reached the receiver.
 void turn_by_itself(sim_element& e, bool contact) {
   const bool mirror = e.code == tc_mirror;
@@ -170,14 +183,10 @@ void simulator::update_cell(int c) {
     now.order = i;
   }
   // An element on its way down or up looks the same to the beam until it arrives.
-  if (now.code == cell.code && now.up == cell.up && now.solid == cell.solid &&
-      now.angle == cell.angle && now.order == cell.order) {
-    return;
-  }
+  const bool angle_only = same_but_angle(now, cell);
+  if (angle_only && now.angle == cell.angle) return;
   // A cell the last walk never asked about, whose element only turned, leaves that walk
   // standing: a mirror or a door spinning away from the beam costs no walk.
-  const bool angle_only = now.code == cell.code && now.up == cell.up && now.solid == cell.solid &&
-                          now.order == cell.order;
   if (angle_only && !walk_.consulted.test(std::size_t(c)) && !random_in_beam()) {
     cell = now;
     return;
@@ -381,10 +390,7 @@ void simulator::fast_forward(int n, int hold) {
     for (const int i : steppers_) {
       sim_element& e = s.el[std::size_t(i)];
       if (!e.alive || e.turning_rate == 0) continue;
-      const bool mirror = e.code == tc_mirror;
-      e.position = wrap_position(e.position + e.turning_rate * done,
-                                 mirror ? mirror_positions : door_positions);
-      e.angle = e.position * (mirror ? 11.25 : 22.5);
+      spin(e, done);
       update_cell(e.cell);
     }
   }
@@ -446,11 +452,9 @@ void simulator::walk_and_apply() {
     for (const auto& [c, was] : changed_) {
       if (!only_mirrors) break;
       const beam_cell& now = board_.cells[std::size_t(c)];
-      const bool turned = was.code == now.code && was.up == now.up && was.solid == now.solid &&
-                          was.order == now.order;
-      if (turned && !walk_.consulted.test(std::size_t(c))) continue;
-      const bool angle_only = was.code == now.code && was.up == now.up && was.solid == now.solid &&
-                              was.order == now.order;
+      const bool angle_only = same_but_angle(was, now);
+      // A cell the last walk never asked about cannot have changed the part it walked.
+      if (angle_only && !walk_.consulted.test(std::size_t(c))) continue;
       if (!angle_only || (now.code != tc_mirror && was.angle != now.angle)) {
         only_mirrors = false;
         break;
@@ -666,6 +670,18 @@ bool turns(const sim_element& e) { return e.code == tc_mirror || is_door(e.code)
 int angle_units(double a) { return int(a * 16 / 90); }
 
 }  // namespace
+
+std::vector<std::pair<std::size_t, std::size_t>> state_blob_spans(const sim_state& s) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  std::size_t at = 0;
+  for (const sim_element& e : s.el) {
+    // Flags, depth, its change, touch timer, lever frame and strength; then what turns.
+    const std::size_t length = turns(e) ? 12 : 7;
+    out.emplace_back(at, length);
+    at += length;
+  }
+  return out;
+}
 
 std::string state_blob(const sim_state& s) {
   std::string out(s.el.size() * 12 + 32, '\0');

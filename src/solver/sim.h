@@ -115,7 +115,6 @@ class simulator {
   const beam_walk_result& walk() const { return walk_; }
   // The last walk reflected off a random mirror, whose lines were all walked.
   bool random_in_beam() const { return !random_variants_.empty(); }
-  bool turning() const { return turning_; }
   // The last frame's held button turned the selected mirror (which may also turn by itself).
   bool button_turned() const { return button_turned_; }
   // Some part that turns by itself stands where the last walk looked.
@@ -186,6 +185,9 @@ class simulator {
 // Everything that can change of a state, packed: with the level's start state it restores the
 // state exactly (at a frame's end, before any contact).
 std::string state_blob(const sim_state& s);
+// Where each element's part of a state's blob lies (offset, length), in element order; the
+// rest of the state follows the last.
+std::vector<std::pair<std::size_t, std::size_t>> state_blob_spans(const sim_state& s);
 sim_state restore_state(const sim_state& level, const std::string& blob);
 // The board's key for telling boards apart: the blob without the clock and the meter, mirrors
 // that do not turn counted by the line they make (two positions make the same line).

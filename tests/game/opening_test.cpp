@@ -11,6 +11,7 @@
 #include "content/globals.h"
 #include "content/level_codec.h"
 #include "game/setup.h"
+#include "harness/level_records.h"
 #include "harness/test_game.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -144,19 +145,9 @@ TEST_F(opening_test, the_menus_open_the_level_on_the_solvers_start) {
 // Twenty-nine switches the beam wears one after another with no move: twenty-eight of 255
 // frames and a last one of `last`, before a receiver behind an exit that their breaking opens.
 std::vector<element_record> long_fuse(int last) {
-  std::vector<element_record> r{piece(0, 0, tc_emitter, 0)};
-  int n = 0;
-  auto sw = [&](int c, int w) {
-    r.push_back(piece(c, w, tc_switch, 0, 0, no_tie, n++ < 28 ? 255 : last));
-  };
-  for (int c = 1; c <= 13; ++c) sw(c, 0);
-  r.push_back(piece(14, 0, tc_mirror, 12));  // right to down
-  for (int w = 1; w <= 7; ++w) sw(14, w);
-  r.push_back(piece(14, 8, tc_mirror, 20));  // down to left
-  for (int c = 13; c >= 5; --c) sw(c, 8);
-  r.push_back(piece(4, 8, tc_atile_4, 0, 0, tie_of(3, 8)));
-  r.push_back(piece(3, 8, tc_receiver, 0));
-  return r;
+  std::vector<int> strengths(28, 255);
+  strengths.push_back(last);
+  return test::snake_records(strengths);
 }
 
 TEST_F(opening_test, the_last_winnable_frame_of_the_clock_is_the_same_in_the_game_and_the_solver) {

@@ -12,6 +12,7 @@
 #include "board/rotate_but.h"
 #include "content/level_codec.h"
 #include "harness/board_fixture.h"
+#include "harness/level_records.h"
 #include "harness/plan_in_game.h"
 #include "platform/numbers.h"
 #include "play/game_gui.h"
@@ -27,19 +28,10 @@ element_record piece(int column, int row, int code, int b0 = 0, int b1 = 0, int 
   return {column, row, code, {b0, b1, tie, b3}};
 }
 
-// A beam that snakes along the top row, down the right-hand column and back along the bottom
-// row through switches of the given strength, to a receiver behind a closed exit: it needs no
+// A snake of 32 switches of the given strength to a receiver behind a closed exit: it needs no
 // move, only the beam's time.
 std::string snake(int strength) {
-  std::vector<element_record> r{piece(0, 0, tc_emitter, 0)};
-  for (int c = 1; c <= 13; ++c) r.push_back(piece(c, 0, tc_switch, 0, 0, no_tie, strength));
-  r.push_back(piece(14, 0, tc_mirror, 12));  // right to down
-  for (int w = 1; w <= 7; ++w) r.push_back(piece(14, w, tc_switch, 0, 0, no_tie, strength));
-  r.push_back(piece(14, 8, tc_mirror, 20));  // down to left
-  for (int c = 13; c >= 2; --c) r.push_back(piece(c, 8, tc_switch, 0, 0, no_tie, strength));
-  r.push_back(piece(1, 8, tc_atile_4, 0, 0, tie_of(0, 8)));
-  r.push_back(piece(0, 8, tc_receiver, 0));
-  return write_level(r);
+  return write_level(test::snake_records(std::vector<int>(32, strength)));
 }
 
 TEST(clock, a_board_whose_switches_need_more_beam_than_the_clock_has_is_refused) {
@@ -197,16 +189,9 @@ TEST_F(played_board, parts_turning_by_themselves_away_from_the_beam_or_on_its_wa
 // switches; turning the mirror then costs more frames than the clock has left over, so it must be
 // turned while the beam is still wearing the switches before it.
 std::vector<element_record> snake_with_a_corner_to_set(int corner) {
-  std::vector<element_record> r{piece(0, 0, tc_emitter, 0)};
-  for (int c = 1; c <= 13; ++c) r.push_back(piece(c, 0, tc_switch, 0, 0, no_tie, 255));
-  r.push_back(piece(14, 0, tc_mirror, 12));  // right to down
-  for (int w = 1; w <= 7; ++w) r.push_back(piece(14, w, tc_switch, 0, 0, no_tie, 255));
-  r.push_back(piece(14, 8, tc_mirror, corner));
-  for (int c = 13; c >= 6; --c) r.push_back(piece(c, 8, tc_switch, 0, 0, no_tie, 255));
-  r.push_back(piece(5, 8, tc_switch, 0, 0, no_tie, 45));  // the clock's last second or so
-  r.push_back(piece(4, 8, tc_atile_4, 0, 0, tie_of(3, 8)));
-  r.push_back(piece(3, 8, tc_receiver, 0));
-  return r;
+  std::vector<int> strengths(28, 255);
+  strengths.push_back(45);  // the clock's last second or so
+  return test::snake_records(strengths, corner);
 }
 
 TEST_F(played_board, a_mirror_the_beam_reaches_late_is_set_while_switches_wear_elsewhere) {

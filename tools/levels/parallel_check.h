@@ -43,10 +43,12 @@ inline void check_side_by_side(const file_places& places, const std::vector<int>
   std::vector<std::future<solver::level_result>> results;
   for (auto& p : promised) results.push_back(p.get_future());
   std::vector<std::size_t> order(levels.size());
+  std::vector<std::string> text(levels.size());
   std::vector<long> weight(levels.size());
   for (std::size_t i = 0; i < levels.size(); ++i) {
     order[i] = i;
-    weight[i] = search_weight(game::level_string(places, levels[i]));
+    text[i] = game::level_string(places, levels[i]);
+    weight[i] = search_weight(text[i]);
   }
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return weight[a] > weight[b]; });
@@ -57,7 +59,7 @@ inline void check_side_by_side(const file_places& places, const std::vector<int>
     pool.emplace_back([&] {
       for (std::size_t k = next++; k < levels.size(); k = next++) {
         const std::size_t i = order[k];
-        promised[i].set_value(solver::check_level(places, levels[i], limits));
+        promised[i].set_value(solver::check_level_string(text[i], levels[i], limits));
       }
     });
   }
