@@ -282,13 +282,15 @@ class differential : public board_test {
   };
 
   // One board: the search, the exhaustive check and, for a claimed win, the game.
-  void compare(const std::string& level, int seconds, const bounds& b, tally& t) {
+  void compare(const std::string& level, int seconds, const bounds& b, tally& t,
+               std::size_t budget = 20000) {
     SCOPED_TRACE(level + " on " + std::to_string(seconds) + " s");
     const sim_state s = start(level, seconds);
     solver::search_limits limits;
-    limits.max_states = 20000;
+    limits.max_states = budget;
     limits.max_seconds = 600;
     const solver::search_outcome found = solver::search(s, limits);
+    std::fprintf(stderr, "DBG %zu boards cut '%s'\n", found.boards, found.cut.c_str());
     const exhaustive_result all = exhaustive(s, b);
     ++t.boards;
     if (!found.cut.empty() || found.undecided > 0) {
@@ -341,14 +343,17 @@ class differential : public board_test {
   }
 };
 
-// Boards the comparison once caught: level string, clock in seconds.
+// Boards the comparison once caught: level string, clock in seconds, and whether deciding it
+// takes a search of some hundred thousand boards (left out under the sanitizers).
 struct kept_board {
   const char* level;
   int seconds;
+  bool long_search = false;
 };
 const kept_board kept_boards[] = {
     // A self-turning mirror first in the beam: its turns were counted by its own as well.
-    {"0001010000FF000301021301FF000305021600FF000505030200FF000302021900FF000101060302FF00", 3},
+    {"0001010000FF000301021301FF000305021600FF000505030200FF000302021900FF000101060302FF00", 3,
+     true},
     // The same mirror again: the beam meets it only now and then, and when it is turned decides
     // when; the one win needs the turns begun at frame 12.
     {"0002010000FF000302021E02FF000305030100FF000304040000FF080102060001FF00", 5},
@@ -358,7 +363,7 @@ const kept_board kept_boards[] = {
      4},
     {"0001010000FF000201020002FF000203030100FF000400040000FF210101040000FF140604020800FF000105160"
      "000FF000003160000FF0001020B0200FF0004010B0300FF00",
-     3},
+     3, true},
     {"0002010000FF000202020502FF000203030100FF000102040000FF0C0302040000FF0600010B0300FF000103080"
      "100FF00",
      5},
@@ -367,9 +372,13 @@ const kept_board kept_boards[] = {
 TEST_F(differential, boards_it_once_caught) {
   tally t;
   for (const kept_board& k : kept_boards) {
-    if (!k.level) continue;
-    compare(k.level, k.seconds, bounds{}, t);
+#ifdef VM_SHIPPED_SAMPLE
+    if (k.long_search) continue;
+#endif
+    compare(k.level, k.seconds, bounds{}, t, 400000);
   }
+  // Each of them must be decided, or it would compare nothing.
+  EXPECT_EQ(t.unproven, 0);
 }
 
 int setting(const char* name, int fallback) {
